@@ -1,0 +1,566 @@
+#include "recorder.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ------------------------------------------------------------- formatting --
+
+std::string Format(const char* format, ...) {
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof(buffer), format, args);
+    va_end(args);
+    return buffer;
+}
+
+std::string Num(double value) { return Format("%.9g", value); }
+
+std::string Quote(const char* text) {
+    if (!text) return "null";
+    std::string out = "\"";
+    for (const char* p = text; *p; ++p) {
+        if (*p == '"' || *p == '\\') out.push_back('\\');
+        out.push_back(*p);
+    }
+    return out + "\"";
+}
+
+std::string MatrixText(const float* m) {
+    if (!m) return "null";
+    std::string out = "[";
+    for (int i = 0; i < 16; ++i) {
+        if (i) out += (i % 4 == 0) ? "; " : " ";
+        out += Num(m[i]);
+    }
+    return out + "]";
+}
+
+// --------------------------------------------------------------- objects --
+
+struct Object {
+    std::string name;
+    bool released = false;
+};
+
+struct State;
+State& St();
+
+void Record(std::string line);
+void Fault(const Object& o, const char* slot);
+
+class RecordedTexture final : public VyrTexture, public Object {
+public:
+    bool ownedByBitmap = false;
+    void Release() override;
+};
+
+class RecordedBitmap final : public VyrBitmap, public Object {
+public:
+    int width = 0;
+    int height = 0;
+    RecordedTexture* texture = nullptr;
+
+    void Release() override;
+    VyrTexture* GetTexture() override;
+    void Draw(int x, int y, int a3, int a4, int a5, int alpha, int a7, int srcBlend, int dstBlend,
+              void* a10, float a11, float a12, float a13) override {
+        if (released) Fault(*this, "Draw");
+        Record(name + Format(".Draw(%d, %d, %d, %d, %d, %d, %d, %d, %d, %s, ", x, y, a3, a4, a5,
+                             alpha, a7, srcBlend, dstBlend, a10 ? "ptr" : "null") +
+               Num(a11) + ", " + Num(a12) + ", " + Num(a13) + ")");
+    }
+    int Width() override {
+        Record(name + ".Width() -> " + std::to_string(width));
+        return width;
+    }
+    int Height() override {
+        Record(name + ".Height() -> " + std::to_string(height));
+        return height;
+    }
+    void CopyPixels(int x, int y, int w, int h, void* pixels) override {
+        if (released) Fault(*this, "CopyPixels");
+        Record(name + Format(".CopyPixels(%d, %d, %d, %d, %s)", x, y, w, h, pixels ? "ptr" : "null"));
+    }
+};
+
+class RecordedQuad final : public VyrProcedure3D, public Object {
+public:
+    void Release() override;
+    void SetTexture(VyrTexture* texture) override;
+    void SetColorFactors(float a, float r, float g, float b) override {
+        if (released) Fault(*this, "SetColorFactors");
+        Record(name + ".SetColorFactors(" + Num(a) + ", " + Num(r) + ", " + Num(g) + ", " + Num(b) + ")");
+    }
+    void Draw(const float* first, const float* second, int src, int dst) override {
+        if (released) Fault(*this, "Draw");
+        Record(name + ".Draw(" + MatrixText(first) + ", " + MatrixText(second) +
+               Format(", %d, %d)", src, dst));
+    }
+    void Unused4() override { Record(name + ".slot4()"); }
+    void SetGeometry(int triangles, const float* positions, const float* texcoords) override {
+        if (released) Fault(*this, "SetGeometry");
+        std::string line = name + Format(".SetGeometry(%d, [", triangles);
+        int vertices = triangles > 0 && triangles < 64 ? triangles * 3 : 0;
+        for (int i = 0; positions && i < vertices * 3; ++i) line += (i ? " " : "") + Num(positions[i]);
+        line += "], [";
+        for (int i = 0; texcoords && i < vertices * 2; ++i) line += (i ? " " : "") + Num(texcoords[i]);
+        Record(line + "])");
+    }
+};
+
+class RecordedFrame final : public VyrVideoFrame {
+public:
+    bool GetData(int* width, int* height, void** pixels) override;
+};
+
+class RecordedVideo final : public VyrVideoDecoder {
+public:
+    bool Open(const char* path, int flags) override;
+    void Close() override;
+    void Play(int flags) override;
+    void Pause() override;
+    void Unused4() override { Record("video.slot4()"); }
+    void Unused5() override { Record("video.slot5()"); }
+    void Unused6() override { Record("video.slot6()"); }
+    void Unused7() override { Record("video.slot7()"); }
+    void Unused8() override { Record("video.slot8()"); }
+    void Unused9() override { Record("video.slot9()"); }
+    void Unused10() override { Record("video.slot10()"); }
+    void Unused11() override { Record("video.slot11()"); }
+    void Unused12() override { Record("video.slot12()"); }
+    bool SkipFrame() override;
+    VyrVideoFrame* LockFrame() override;
+    void UnlockFrame() override;
+    void Unused16() override { Record("video.slot16()"); }
+    void SeekMilliseconds(int position) override;
+    bool HasOpenVideo() override;
+};
+
+struct OpenFile {
+    std::string name;
+    std::FILE* file = nullptr;
+};
+
+struct State {
+    std::vector<std::string> calls;
+    bool recordFileCalls = true;
+    std::vector<std::string> failing;   // entry points that answer null
+    int failNth = 0;
+
+    std::deque<std::unique_ptr<RecordedBitmap>> bitmaps;
+    std::deque<std::unique_ptr<RecordedTexture>> textures;
+    std::deque<std::unique_ptr<RecordedQuad>> quads;
+    std::deque<std::unique_ptr<OpenFile>> files;
+    int serial = 0;
+    int created[3] = {0, 0, 0};    // bitmap, texture, quad
+    int releasedCount[3] = {0, 0, 0};
+    int faults = 0;
+
+    int viewportAnswer = 1;
+    int viewport[4] = {0, 0, 1280, 720};
+    uint32_t time = 0;
+
+    RecordedVideo video;
+    RecordedFrame frame;
+    std::string videoOpen;   // path of the open video, empty when none
+    int videoFrameSize[2] = {0, 0};
+};
+
+State& St() {
+    static State state;
+    return state;
+}
+
+void Record(std::string line) { St().calls.push_back(std::move(line)); }
+
+void Fault(const Object& o, const char* slot) {
+    ++St().faults;
+    Record("FAULT: " + o.name + "." + slot + " after release");
+}
+
+int KindIndex(const char* kind) {
+    if (std::strcmp(kind, "bitmap") == 0) return 0;
+    if (std::strcmp(kind, "texture") == 0) return 1;
+    if (std::strcmp(kind, "quad") == 0) return 2;
+    return -1;
+}
+
+template <typename Fn>
+int SumKinds(const char* kind, Fn value) {
+    if (!kind) return 0;
+    if (std::strcmp(kind, "*") == 0) return value(0) + value(1) + value(2);
+    int k = KindIndex(kind);
+    return k < 0 ? 0 : value(k);
+}
+
+void MarkReleased(Object& o, int kind) {
+    if (o.released) {
+        Fault(o, "Release");
+        return;
+    }
+    o.released = true;
+    ++St().releasedCount[kind];
+}
+
+void RecordedTexture::Release() {
+    Record(name + ".Release()");
+    if (ownedByBitmap) {
+        ++St().faults;
+        Record("FAULT: " + name + " belongs to its bitmap");
+    }
+    MarkReleased(*this, 1);
+}
+
+void RecordedBitmap::Release() {
+    Record(name + ".Release()");
+    MarkReleased(*this, 0);
+    if (texture && !texture->released) texture->released = true;
+}
+
+RecordedTexture* NewTexture(bool ownedByBitmap) {
+    State& s = St();
+    auto texture = std::make_unique<RecordedTexture>();
+    texture->name = "texture#" + std::to_string(++s.serial);
+    texture->ownedByBitmap = ownedByBitmap;
+    if (!ownedByBitmap) ++s.created[1];
+    s.textures.push_back(std::move(texture));
+    return s.textures.back().get();
+}
+
+VyrTexture* RecordedBitmap::GetTexture() {
+    if (released) Fault(*this, "GetTexture");
+    if (!texture) texture = NewTexture(true);
+    Record(name + ".GetTexture() -> " + texture->name);
+    return texture;
+}
+
+void RecordedQuad::Release() {
+    Record(name + ".Release()");
+    MarkReleased(*this, 2);
+}
+
+void RecordedQuad::SetTexture(VyrTexture* texture) {
+    if (released) Fault(*this, "SetTexture");
+    const auto* t = static_cast<RecordedTexture*>(texture);
+    Record(name + ".SetTexture(" + (t ? t->name : std::string("null")) + ")");
+}
+
+// Whether the create call `entryPoint` is to answer null this time.
+bool CreateFails(const char* entryPoint) {
+    State& s = St();
+    bool fail = false;
+    if (s.failNth > 0 && --s.failNth == 0) fail = true;
+    for (const std::string& name : s.failing) {
+        if (name == "*" || name == entryPoint) fail = true;
+    }
+    return fail;
+}
+
+// Width and height of a PNG file, read from its header; 0 x 0 otherwise.
+void ImageSize(const char* path, int& width, int& height) {
+    width = height = 0;
+    std::string name = path ? path : "";
+    for (char& c : name) {
+        if (c == '\\') c = '/';
+    }
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (!f) return;
+    unsigned char header[24];
+    if (std::fread(header, 1, sizeof(header), f) == sizeof(header) &&
+        std::memcmp(header + 1, "PNG", 3) == 0) {
+        width = (header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19];
+        height = (header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23];
+    }
+    std::fclose(f);
+}
+
+RecordedBitmap* NewBitmap(int width, int height) {
+    State& s = St();
+    auto bitmap = std::make_unique<RecordedBitmap>();
+    bitmap->name = "bitmap#" + std::to_string(++s.serial);
+    bitmap->width = width;
+    bitmap->height = height;
+    ++s.created[0];
+    s.bitmaps.push_back(std::move(bitmap));
+    return s.bitmaps.back().get();
+}
+
+OpenFile* FileOf(VyrPakHandle handle) {
+    for (auto& f : St().files) {
+        if (f.get() == handle) return f.get();
+    }
+    return nullptr;
+}
+
+void RecordFileCall(const std::string& line) {
+    if (St().recordFileCalls) Record(line);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ video --
+
+bool RecordedVideo::Open(const char* path, int flags) {
+    St().videoOpen = path ? path : "";
+    Record("video.Open(" + Quote(path) + Format(", %d) -> 1", flags));
+    return true;
+}
+void RecordedVideo::Close() {
+    St().videoOpen.clear();
+    Record("video.Close()");
+}
+void RecordedVideo::Play(int flags) { Record(Format("video.Play(%d)", flags)); }
+void RecordedVideo::Pause() { Record("video.Pause()"); }
+bool RecordedVideo::SkipFrame() {
+    Record("video.SkipFrame() -> 0");
+    return false;
+}
+VyrVideoFrame* RecordedVideo::LockFrame() {
+    Record("video.LockFrame() -> frame");
+    return &St().frame;
+}
+void RecordedVideo::UnlockFrame() { Record("video.UnlockFrame()"); }
+void RecordedVideo::SeekMilliseconds(int position) { Record(Format("video.Seek(%d)", position)); }
+bool RecordedVideo::HasOpenVideo() {
+    bool open = !St().videoOpen.empty();
+    Record(Format("video.HasOpenVideo() -> %d", open ? 1 : 0));
+    return open;
+}
+bool RecordedFrame::GetData(int* width, int* height, void** pixels) {
+    static uint32_t pixel = 0xffffffffu;
+    if (width) *width = St().videoFrameSize[0];
+    if (height) *height = St().videoFrameSize[1];
+    if (pixels) *pixels = &pixel;
+    Record(Format("frame.GetData() -> 1 %dx%d", St().videoFrameSize[0], St().videoFrameSize[1]));
+    return true;
+}
+
+// ---------------------------------------------------------------- control --
+
+extern "C" {
+
+void RecReset(void) {
+    State& s = St();
+    for (auto& f : s.files) {
+        if (f->file) std::fclose(f->file);
+    }
+    s.calls.clear();
+    s.recordFileCalls = true;
+    s.failing.clear();
+    s.failNth = 0;
+    s.bitmaps.clear();
+    s.textures.clear();
+    s.quads.clear();
+    s.files.clear();
+    s.serial = 0;
+    for (int k = 0; k < 3; ++k) s.created[k] = s.releasedCount[k] = 0;
+    s.faults = 0;
+    s.viewportAnswer = 1;
+    s.viewport[0] = 0;
+    s.viewport[1] = 0;
+    s.viewport[2] = 1280;
+    s.viewport[3] = 720;
+    s.videoOpen.clear();
+    s.videoFrameSize[0] = s.videoFrameSize[1] = 0;
+}
+
+int RecCallCount(void) { return static_cast<int>(St().calls.size()); }
+
+const char* RecCall(int index) {
+    const auto& calls = St().calls;
+    if (index < 0 || static_cast<size_t>(index) >= calls.size()) return "";
+    return calls[static_cast<size_t>(index)].c_str();
+}
+
+void RecClearCalls(void) { St().calls.clear(); }
+
+void RecSetRecordFileCalls(int on) { St().recordFileCalls = on != 0; }
+
+void RecFailCreate(const char* entryPoint, int fail) {
+    if (!entryPoint) return;
+    auto& failing = St().failing;
+    std::erase(failing, std::string(entryPoint));
+    if (fail) failing.emplace_back(entryPoint);
+}
+
+void RecFailNthCreate(int n) { St().failNth = n > 0 ? n : 0; }
+
+int RecCreated(const char* kind) {
+    return SumKinds(kind, [](int k) { return St().created[k]; });
+}
+int RecReleased(const char* kind) {
+    return SumKinds(kind, [](int k) { return St().releasedCount[k]; });
+}
+int RecLive(const char* kind) {
+    return SumKinds(kind, [](int k) { return St().created[k] - St().releasedCount[k]; });
+}
+int RecFaults(void) { return St().faults; }
+
+void RecSetLogicViewport(int answer, int x, int y, int width, int height) {
+    State& s = St();
+    s.viewportAnswer = answer;
+    s.viewport[0] = x;
+    s.viewport[1] = y;
+    s.viewport[2] = width;
+    s.viewport[3] = height;
+}
+
+void RecSetTime(uint32_t milliseconds) { St().time = milliseconds; }
+void RecAdvanceTime(uint32_t milliseconds) { St().time += milliseconds; }
+uint32_t RecTime(void) { return St().time; }
+
+// ----------------------------------------------------------------- engine --
+
+void RecChangeViewportResolution(int x, int y, int width, int height, int flags) {
+    Record(Format("Vyr_ChangeViewportResolution(%d, %d, %d, %d, %d)", x, y, width, height, flags));
+}
+void RecGameCameraSaveCurrent(void) { Record("Vyr_GameCameraSaveCurrent()"); }
+void RecGameCameraRestoreLastSave(void) { Record("Vyr_GameCameraRestoreLastSave()"); }
+void RecSaveLogicViewport(void) { Record("Vyr_SaveLogicViewport()"); }
+
+bool RecGetLogicViewport(int* x, int* y, int* width, int* height) {
+    State& s = St();
+    if (s.viewportAnswer) {
+        if (x) *x = s.viewport[0];
+        if (y) *y = s.viewport[1];
+        if (width) *width = s.viewport[2];
+        if (height) *height = s.viewport[3];
+    }
+    Record(Format("Vyr_GetLogicViewport() -> %d (%d, %d, %d, %d)", s.viewportAnswer ? 1 : 0,
+                  s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3]));
+    return s.viewportAnswer != 0;
+}
+
+void RecGameCameraSetType(int type) { Record(Format("Vyr_GameCameraSetType(%d)", type)); }
+void RecGameCameraSetFov(float degrees) { Record("Vyr_GameCameraSetFov(" + Num(degrees) + ")"); }
+void RecGameCameraSet(float x, float y, float z, int mode) {
+    Record("Vyr_GameCameraSet(" + Num(x) + ", " + Num(y) + ", " + Num(z) + Format(", %d)", mode));
+}
+void RecGameCameraSetNearFarPlane(float nearPlane, float farPlane) {
+    Record("Vyr_GameCameraSetNearFarPlane(" + Num(nearPlane) + ", " + Num(farPlane) + ")");
+}
+
+VyrProcedure3D* RecSimple3DProcedureObjCreate(void* a1, int a2, int a3, int a4, int a5) {
+    std::string call = Format("Vyr_Simple3DProcedureObjCreate(%s, %d, %d, %d, %d)",
+                              a1 ? "ptr" : "null", a2, a3, a4, a5);
+    if (CreateFails("Vyr_Simple3DProcedureObjCreate")) {
+        Record(call + " -> null");
+        return nullptr;
+    }
+    State& s = St();
+    auto quad = std::make_unique<RecordedQuad>();
+    quad->name = "quad#" + std::to_string(++s.serial);
+    ++s.created[2];
+    s.quads.push_back(std::move(quad));
+    Record(call + " -> " + s.quads.back()->name);
+    return s.quads.back().get();
+}
+
+VyrTexture* RecTexture3DCreate(const char* path) {
+    std::string call = "Vyr_Texture3DCreate(" + Quote(path) + ")";
+    if (CreateFails("Vyr_Texture3DCreate")) {
+        Record(call + " -> null");
+        return nullptr;
+    }
+    RecordedTexture* texture = NewTexture(false);
+    Record(call + " -> " + texture->name);
+    return texture;
+}
+
+VyrBitmap* RecMyBitmapCreate(const char* path) {
+    std::string call = "Vyr_MyBitmapCreate(" + Quote(path) + ")";
+    if (CreateFails("Vyr_MyBitmapCreate")) {
+        Record(call + " -> null");
+        return nullptr;
+    }
+    int width = 0, height = 0;
+    ImageSize(path, width, height);
+    RecordedBitmap* bitmap = NewBitmap(width, height);
+    Record(call + " -> " + bitmap->name + Format(" %dx%d", width, height));
+    return bitmap;
+}
+
+VyrBitmap* RecMyBitmapCreateEmpty(int width, int height) {
+    std::string call = Format("Vyr_MyBitmapCreateEmpty(%d, %d)", width, height);
+    if (CreateFails("Vyr_MyBitmapCreateEmpty")) {
+        Record(call + " -> null");
+        return nullptr;
+    }
+    RecordedBitmap* bitmap = NewBitmap(width, height);
+    Record(call + " -> " + bitmap->name);
+    return bitmap;
+}
+
+void RecShowStringEx(void) { Record("Vyr_ShowStringEx()"); }
+
+void RecClearBuffer(int a1, int a2, int a3, int a4) {
+    Record(Format("Vyr_ClearBuffer(%d, %d, %d, %d)", a1, a2, a3, a4));
+}
+
+int RecPakFOpen(const char* path, VyrPakHandle* handle) {
+    std::string name = path ? path : "";
+    for (char& c : name) {
+        if (c == '\\') c = '/';
+    }
+    std::FILE* file = name.empty() ? nullptr : std::fopen(name.c_str(), "rb");
+    if (!file) {
+        if (handle) *handle = nullptr;
+        RecordFileCall("Vyr_PakFOpen(" + Quote(path) + ") -> 1");
+        return 1;
+    }
+    State& s = St();
+    auto open = std::make_unique<OpenFile>();
+    open->name = "file#" + std::to_string(++s.serial);
+    open->file = file;
+    s.files.push_back(std::move(open));
+    if (handle) *handle = s.files.back().get();
+    RecordFileCall("Vyr_PakFOpen(" + Quote(path) + ") -> 0 " + s.files.back()->name);
+    return 0;
+}
+
+void RecPakFClose(VyrPakHandle handle) {
+    OpenFile* f = FileOf(handle);
+    RecordFileCall("Vyr_PakFClose(" + (f ? f->name : std::string("?")) + ")");
+    if (f && f->file) {
+        std::fclose(f->file);
+        f->file = nullptr;
+    }
+}
+
+void RecPAKFRead(void* buffer, size_t size, size_t count, VyrPakHandle handle) {
+    OpenFile* f = FileOf(handle);
+    RecordFileCall("Vyr_PAKFRead(" + (f ? f->name : std::string("?")) +
+                   Format(", %zu, %zu)", size, count));
+    if (f && f->file && buffer) std::fread(buffer, size, count, f->file);
+}
+
+void RecPakFSeek(VyrPakHandle handle, long offset, int origin) {
+    OpenFile* f = FileOf(handle);
+    RecordFileCall("Vyr_PakFSeek(" + (f ? f->name : std::string("?")) +
+                   Format(", %ld, %d)", offset, origin));
+    if (f && f->file) std::fseek(f->file, offset, origin == 2 ? SEEK_END : origin == 1 ? SEEK_CUR : SEEK_SET);
+}
+
+long RecPakFTell(VyrPakHandle handle) {
+    OpenFile* f = FileOf(handle);
+    long position = f && f->file ? std::ftell(f->file) : -1;
+    RecordFileCall("Vyr_PakFTell(" + (f ? f->name : std::string("?")) + Format(") -> %ld", position));
+    return position;
+}
+
+VyrVideoDecoder* RecVideoInstance(void) {
+    Record("VyrVideoInstance() -> video");
+    return &St().video;
+}
+
+void RecVideoInstanceDestroy(void) { Record("VyrVideoInstanceDestroy()"); }
+
+}  // extern "C"

@@ -1,0 +1,79 @@
+// The recording host: plays the engine's part for tests and tools. Every
+// entry point and every object slot the library calls is kept, in order, as
+// one line of text; create calls can be told to answer null; packed-file
+// calls read real files; the millisecond clock is the caller's to drive.
+//
+// Objects are never freed before RecReset, so that a call on a released
+// object is recorded (and counted as a fault) instead of crashing.
+#pragma once
+
+#include <cstdint>
+
+#include <mova/host_interface.h>
+
+#if defined(MOVA_RECORDER_STATIC)
+#define REC_API
+#elif defined(_WIN32)
+#if defined(MOVA_RECORDER_BUILD)
+#define REC_API __declspec(dllexport)
+#else
+#define REC_API __declspec(dllimport)
+#endif
+#else
+#define REC_API __attribute__((visibility("default")))
+#endif
+
+extern "C" {
+
+// ---- control ----
+REC_API void RecReset(void);                 // forgets calls, objects, failures, scripts
+REC_API int RecCallCount(void);
+REC_API const char* RecCall(int index);      // "Vyr_ClearBuffer(1, 0, 0, 1)", ...
+REC_API void RecClearCalls(void);
+REC_API void RecSetRecordFileCalls(int on);  // packed-file calls are recorded unless turned off
+
+// Create calls named `entryPoint` ("Vyr_MyBitmapCreate", ...; "*" for all)
+// answer null while `fail` is set.
+REC_API void RecFailCreate(const char* entryPoint, int fail);
+// The n-th create call from now (1 = the next) answers null; 0 turns it off.
+REC_API void RecFailNthCreate(int n);
+
+REC_API int RecCreated(const char* kind);    // "bitmap", "texture", "quad"; "*" for all
+REC_API int RecReleased(const char* kind);
+REC_API int RecLive(const char* kind);
+REC_API int RecFaults(void);                 // double releases, calls on released objects
+
+REC_API void RecSetLogicViewport(int answer, int x, int y, int width, int height);
+
+// The test's millisecond clock.
+REC_API void RecSetTime(uint32_t milliseconds);
+REC_API void RecAdvanceTime(uint32_t milliseconds);
+REC_API uint32_t RecTime(void);
+
+// ---- the engine, as C functions with the entry points' signatures ----
+REC_API void RecChangeViewportResolution(int x, int y, int width, int height, int flags);
+REC_API void RecGameCameraSaveCurrent(void);
+REC_API void RecGameCameraRestoreLastSave(void);
+REC_API void RecSaveLogicViewport(void);
+REC_API bool RecGetLogicViewport(int* x, int* y, int* width, int* height);
+REC_API void RecGameCameraSetType(int type);
+REC_API void RecGameCameraSetFov(float degrees);
+REC_API void RecGameCameraSet(float x, float y, float z, int mode);
+REC_API void RecGameCameraSetNearFarPlane(float nearPlane, float farPlane);
+REC_API VyrProcedure3D* RecSimple3DProcedureObjCreate(void* a1, int a2, int a3, int a4, int a5);
+REC_API VyrTexture* RecTexture3DCreate(const char* path);
+REC_API VyrBitmap* RecMyBitmapCreate(const char* path);
+REC_API VyrBitmap* RecMyBitmapCreateEmpty(int width, int height);
+REC_API void RecShowStringEx(void);
+REC_API void RecClearBuffer(int a1, int a2, int a3, int a4);
+REC_API int RecPakFOpen(const char* path, VyrPakHandle* handle);
+REC_API void RecPakFClose(VyrPakHandle handle);
+REC_API void RecPAKFRead(void* buffer, size_t size, size_t count, VyrPakHandle handle);
+REC_API void RecPakFSeek(VyrPakHandle handle, long offset, int origin);
+REC_API long RecPakFTell(VyrPakHandle handle);
+
+// ---- the video module ----
+REC_API VyrVideoDecoder* RecVideoInstance(void);
+REC_API void RecVideoInstanceDestroy(void);
+
+}  // extern "C"

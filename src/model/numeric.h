@@ -1,0 +1,27 @@
+// Float-to-integer conversions with defined results for every input.
+//
+// Every conversion of a float or double to an integer in the library goes
+// through these, so that NaN and out-of-range values give what the 32-bit x86
+// truncating conversions give instead of undefined behaviour.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+namespace mova {
+
+// Truncation toward zero to a signed 32-bit integer; NaN and values outside
+// the range give INT32_MIN (the x86 "integer indefinite").
+inline int32_t TruncToInt32(double value) {
+    if (!(value > -2147483649.0 && value < 2147483648.0)) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+// Truncation toward zero taken modulo 2^32, as a 64-bit conversion followed
+// by keeping the low word does it; NaN and values beyond 64 bits give 0.
+inline uint32_t TruncToUint32Wrapped(double value) {
+    if (!(value > -9223372036854775808.0 && value < 9223372036854775808.0)) return 0;
+    return static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(value)));
+}
+
+}  // namespace mova

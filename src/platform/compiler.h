@@ -1,0 +1,16 @@
+// Compiler-specific spellings, kept out of the rest of the library.
+#pragma once
+
+#if defined(__MINGW32__)
+#define MOVA_PRINTF_FORMAT(fmt, first) __attribute__((format(__MINGW_PRINTF_FORMAT, fmt, first)))
+#elif defined(__GNUC__) || defined(__clang__)
+#define MOVA_PRINTF_FORMAT(fmt, first) __attribute__((format(printf, fmt, first)))
+#else
+#define MOVA_PRINTF_FORMAT(fmt, first)
+#endif
+
+// A second name for an already defined function (ELF targets; on Windows the
+// definition file does this).
+#if defined(__GNUC__) || defined(__clang__)
+#define MOVA_ALIAS_OF(target) __attribute__((alias(#target)))
+#endif

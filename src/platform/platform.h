@@ -1,0 +1,39 @@
+// The thin operating-system layer. Nothing else in the library includes an
+// OS header; on Windows these are the real Win32 calls, elsewhere POSIX
+// stand-ins with the same behaviour.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace mova::platform {
+
+using ModuleHandle = void*;
+
+// A module the process has already loaded ("Name.dll"; on POSIX the loaded
+// "libName.so"), or null. Never loads anything.
+ModuleHandle FindLoadedModule(const char* dllName);
+
+// Loads "Name.dll" (on POSIX "libName.so" from the normal search path), or null.
+// Modules found or loaded are never unloaded.
+ModuleHandle LoadModule(const char* dllName);
+
+// An exported symbol of a module, or null.
+void* FindSymbol(ModuleHandle module, const char* name);
+
+// The last system error code and the process id, as the log shows them.
+uint32_t LastSystemError();
+uint32_t CurrentProcessId();
+
+// Milliseconds of the system tick counter; wraps modulo 2^32.
+uint32_t TickMilliseconds();
+
+// One line for an attached debugger.
+void DebuggerOutput(const char* text);
+
+// UTF-8 text converted to the local code page; characters the code page
+// lacks become the system's replacement character.
+std::string Utf8ToLocalCodePage(std::string_view utf8);
+
+}  // namespace mova::platform

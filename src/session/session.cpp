@@ -1,0 +1,10 @@
+#include "session/session.h"
+
+namespace mova {
+
+Session& TheSession() {
+    static Session session;
+    return session;
+}
+
+}  // namespace mova

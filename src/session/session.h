@@ -1,0 +1,44 @@
+// The process-wide player record behind the exports.
+//
+// There is exactly one Session in a process (TheSession()); it lives in
+// static storage and is touched only from the host's game-loop thread. The
+// library starts no thread and takes no lock.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "host/host_api.h"
+#include "model/node.h"
+
+namespace mova {
+
+// Played by MovaReload when no file was ever named.
+inline constexpr const char* kDefaultPlayPath = "mova\\default.xml";
+
+struct Session {
+    bool bBindingPending = true;
+    HostApi host;
+
+    std::string strVideoFolder1;
+    std::string strVideoFolder2;
+    std::string strPlayPath = kDefaultPlayPath;
+    std::string strResourceFolder;
+
+    bool bPlayRequested = false;
+    bool bReloadRequested = false;
+    bool bRestartRequested = false;
+
+    bool bPaused = false;
+    float fHeldTime = 0.0f;
+    uint32_t nStartTick = 0;   // 0: the clock has not started
+    float fCompositionTime = 0.0f;
+
+    Node* pRoot = nullptr;     // owned; created and destroyed by the lifecycle
+    bool bVideoPresent = false;
+    void* pHostCallback = nullptr;
+};
+
+Session& TheSession();
+
+}  // namespace mova

@@ -1,0 +1,10 @@
+#include "animation/noise.h"
+
+namespace mova {
+
+NoiseTable* BuildNoiseTable() {
+    // The permutation arrives with track evaluation.
+    return new NoiseTable;
+}
+
+}  // namespace mova

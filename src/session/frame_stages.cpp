@@ -12,11 +12,12 @@ void DrawStage(Session&) {}
 
 void ApplyCameraStage(Session& s) {
     const HostApi& h = s.host;
-    h.GameCameraSetType(0);
+    const CameraState& c = s.camera;
+    h.GameCameraSetType(c.nCameraType);
     h.GameCameraSetNearFarPlane(1.0f, 80000.0f);
-    h.GameCameraSetFov(0.0f);
-    h.GameCameraSet(0.0f, 0.0f, 0.0f, 1);
-    h.GameCameraSet(0.0f, 0.0f, 0.0f, 2);
+    h.GameCameraSetFov(c.fCameraFov);
+    h.GameCameraSet(c.vCameraEye.x, c.vCameraEye.z, c.vCameraEye.y, 1);
+    h.GameCameraSet(c.vCameraTarget.x, c.vCameraTarget.z, c.vCameraTarget.y, 2);
 }
 
 }  // namespace mova

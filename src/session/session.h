@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "animation/camera_state.h"
 #include "host/host_api.h"
 #include "model/node.h"
 
@@ -37,6 +38,8 @@ struct Session {
     Node* pRoot = nullptr;     // owned; created and destroyed by the lifecycle
     bool bVideoPresent = false;
     void* pHostCallback = nullptr;
+
+    CameraState camera;        // written by the transform of a camera layer, read by rendering
 };
 
 Session& TheSession();

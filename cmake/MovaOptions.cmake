@@ -12,8 +12,15 @@ if(MOVA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Animation arithmetic must give the same floats on every target: no fused
+# multiply-adds, and on 32-bit x86 SSE2 instead of the x87 stack, whose wider
+# intermediates would change results. The game calls in with a 4-byte aligned
+# stack, so functions that need more realign it themselves.
+target_compile_options(mova_options INTERFACE -ffp-contract=off)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "i.86")
+  target_compile_options(mova_options INTERFACE -msse2 -mfpmath=sse -mstackrealign)
+endif()
+
 if(WIN32)
-  # Host and video-module objects are called across DLL boundaries with the
-  # platform's member-function convention; nothing else needs special flags.
   target_compile_definitions(mova_options INTERFACE WIN32_LEAN_AND_MEAN NOMINMAX)
 endif()

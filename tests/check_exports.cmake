@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Checks that the library's dynamic symbol table defines exactly the 13
 # export names.
 set(expected

@@ -2,7 +2,8 @@
 #pragma once
 
 #if defined(__MINGW32__)
-#define MOVA_PRINTF_FORMAT(fmt, first) __attribute__((format(__MINGW_PRINTF_FORMAT, fmt, first)))
+// The C++ runtime selects MinGW's C99-conforming printf family.
+#define MOVA_PRINTF_FORMAT(fmt, first) __attribute__((format(gnu_printf, fmt, first)))
 #elif defined(__GNUC__) || defined(__clang__)
 #define MOVA_PRINTF_FORMAT(fmt, first) __attribute__((format(printf, fmt, first)))
 #else

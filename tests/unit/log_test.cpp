@@ -23,8 +23,9 @@ std::tm At(int year, int month, int day, int hour, int minute, int second) {
     return t;
 }
 
+// Read as text: the log is a text file, with the platform's line ends.
 std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
+    std::ifstream in(p);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

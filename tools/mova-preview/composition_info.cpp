@@ -30,27 +30,27 @@ bool Named(xmlNode* n, const char* name) {
 
 }  // namespace
 
-bool ReadCompositionInfo(const std::string& path, CompositionInfo& out, std::string& error) {
+InfoResult ReadCompositionInfo(const std::string& path, CompositionInfo& out, std::string& error) {
     out = CompositionInfo{};
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot open '" + path + "': " + std::strerror(errno);
-        return false;
+        return InfoResult::Unreadable;
     }
     std::ostringstream bytes;
     bytes << file.rdbuf();
     const std::string text = bytes.str();
     if (text.empty()) {
         error = "'" + path + "' is empty";
-        return false;
+        return InfoResult::NotXml;
     }
     std::unique_ptr<xmlDoc, DocFree> doc(xmlReadMemory(text.data(), static_cast<int>(text.size()), path.c_str(),
                                                        "UTF-8", XML_PARSE_RECOVER | XML_PARSE_NOERROR |
-                                                                    XML_PARSE_NOWARNING | XML_PARSE_NONET));
+                                                                    XML_PARSE_NOWARNING));
     xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
     if (!root) {
         error = "'" + path + "' is not an XML document";
-        return false;
+        return InfoResult::NotXml;
     }
     // The last element of a name wins, as when the library reads it.
     for (xmlNode* n = root->children; n; n = n->next) {
@@ -66,9 +66,9 @@ bool ReadCompositionInfo(const std::string& path, CompositionInfo& out, std::str
     }
     if (out.nWidth < 1 || out.nHeight < 1 || out.nWidth > 16384 || out.nHeight > 16384) {
         error = "'" + path + "' gives no usable size: the root needs \"width\" and \"height\" (1 to 16384)";
-        return false;
+        return InfoResult::NoSize;
     }
-    return true;
+    return InfoResult::Read;
 }
 
 }  // namespace mova::preview

@@ -13,9 +13,16 @@ struct CompositionInfo {
     bool bHasTime = false;   // the root has a "time" element with a length
 };
 
-// Reads the root element's "width", "height" and "time" (in, length, ...).
-// False with `error` set when the file cannot be read or the root gives no
-// size; the library's verdict on the rest comes later.
-bool ReadCompositionInfo(const std::string& path, CompositionInfo& out, std::string& error);
+enum class InfoResult {
+    Read,
+    Unreadable,   // no such file, or not readable
+    NotXml,       // parsed as the library parses it, no root element comes out
+    NoSize,       // the root gives no usable "width" and "height"
+};
+
+// Reads the root element's "width", "height" and "time" (in, length, ...),
+// parsing as the library does. Anything but Read comes with `error` set; the
+// library's verdict on the rest comes later.
+InfoResult ReadCompositionInfo(const std::string& path, CompositionInfo& out, std::string& error);
 
 }  // namespace mova::preview

@@ -24,11 +24,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     CompositionInfo info;
-    if (!ReadCompositionInfo(options.strComposition, info, error)) {
+    InfoResult read = ReadCompositionInfo(options.strComposition, info, error);
+    if (read == InfoResult::Unreadable || read == InfoResult::NoSize) {
         std::fprintf(stderr, "mova-preview: %s\n", error.c_str());
         return 1;
     }
     CatchInterrupt();
     DebugCapture log;
+    if (read == InfoResult::NotXml) return ReportRefusal(options, error, log);
     return options.bWindow ? PlayInWindow(options, info, log) : RenderOffline(options, info, log);
 }

@@ -139,4 +139,18 @@ int RenderOffline(const Options& o, const CompositionInfo& info, DebugCapture& l
     return 0;
 }
 
+int ReportRefusal(const Options& o, const std::string& ownError, DebugCapture& log) {
+    Teardown teardown;
+    std::string error;
+    if (!GlHostCreateHeadless(1, 1)) return Fail(ownError);
+    if (!LoadHostModules(error) || !StartLibrary(o.strComposition, error)) return Fail(error);
+    teardown.bLibraryStarted = true;
+    std::vector<std::string> why;
+    DriveClock(1000);
+    if (LoopUntilPlaying(log, why) == LoadResult::Refused) {
+        return Fail("the library refused '" + o.strComposition + "'; its log says:", why);
+    }
+    return Fail(ownError);
+}
+
 }  // namespace mova::preview

@@ -11,4 +11,8 @@ namespace mova::preview {
 // The process's exit status.
 int RenderOffline(const Options& options, const CompositionInfo& info, DebugCapture& log);
 
+// For a document the previewer could not make sense of: lets the library try
+// it, and shows its verdict and log lines (or `ownError` should it take it).
+int ReportRefusal(const Options& options, const std::string& ownError, DebugCapture& log);
+
 }  // namespace mova::preview

@@ -71,6 +71,31 @@ TEST(BitmapDraw, ImageFilePutsItsTopLeftCornerAtThePixel) {
     fs::remove_all(dir);
 }
 
+TEST(BitmapDraw, JpegFilesAreOpaqueImages) {
+#if !defined(MOVA_GL_HOST_JPEG)
+    GTEST_SKIP() << "built without libjpeg";
+#endif
+    fs::path file = fs::temp_directory_path() / ("mova_host_gl_" + std::to_string(::getpid()) + ".jpg");
+    // Flat halves, so that compression keeps the colours: orange left, blue right.
+    std::vector<uint8_t> rgba = MakeImage(16, 8, [](int x, int) {
+        return x < 8 ? Pixel{240, 140, 20, 0} : Pixel{20, 60, 200, 0};
+    });
+    ASSERT_TRUE(WriteJpeg(file.string(), 16, 8, rgba));
+    VyrTexture* texture = Vyr_Texture3DCreate(file.string().c_str());
+    VyrBitmap* bitmap = Vyr_MyBitmapCreate(file.string().c_str());
+    ASSERT_NE(bitmap, nullptr) << GlHostFileErrors();
+    ASSERT_NE(texture, nullptr) << GlHostFileErrors();
+    EXPECT_EQ(bitmap->Width(), 16);
+    BeginFrame(64, 48);
+    DrawAsLibrary(bitmap, 0, 0, 255);
+    Frame f = ReadFrame();
+    EXPECT_TRUE(Near(f.At(2, 4), {240, 140, 20, 255}, 4)) << Text(f.At(2, 4));
+    EXPECT_TRUE(Near(f.At(13, 4), {20, 60, 200, 255}, 4)) << Text(f.At(13, 4));
+    texture->Release();
+    bitmap->Release();
+    fs::remove(file);
+}
+
 TEST(BitmapDraw, AlphaScalesTheImagesOwnAlpha) {
     struct Case {
         int imageAlpha;

@@ -36,6 +36,10 @@ std::vector<uint8_t> MakeImage(int width, int height, Pixel (*at)(int x, int y))
 // Writes a straight-alpha RGBA PNG; false on failure.
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 
+// Writes an RGB JPEG (the alpha of `rgba` is dropped) at the best quality;
+// false on failure or where the suite is built without libjpeg.
+bool WriteJpeg(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+
 // Starts a frame of the given output size on `background`, with the logic
 // viewport, camera and near and far planes as the library sets them.
 void BeginFrame(int width, int height, Pixel background = {0, 0, 0, 255});

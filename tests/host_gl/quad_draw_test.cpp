@@ -122,6 +122,24 @@ TEST(QuadDraw, LookAtCameraFromTheDefaultPlaceMatchesTheDefaultCamera) {
     }
 }
 
+TEST(QuadDraw, NearAndFarPlanesAreTheOnesSet) {
+    Layer layer(kW, kH, White);
+    struct Case {
+        float nearPlane, farPlane;
+        bool shown;
+    };
+    // The plane z = 0 is kZ (about 89) in front of the default camera.
+    const Case cases[] = {{1, 80000, true}, {1, 80, false}, {100, 80000, false}, {80, 100, true}};
+    for (const Case& c : cases) {
+        BeginFrame(kW, kH);
+        Vyr_GameCameraSetNearFarPlane(c.nearPlane, c.farPlane);
+        layer.Draw(TranslatedDrawMatrix(0, 0, 0));
+        Pixel got = ReadFrame().At(kW / 2, kH / 2);
+        Pixel want = c.shown ? Pixel{255, 255, 255, 255} : Pixel{0, 0, 0, 255};
+        EXPECT_TRUE(Near(got, want)) << "near " << c.nearPlane << ", far " << c.farPlane << ": " << Text(got);
+    }
+}
+
 TEST(QuadDraw, ColourFactorsMultiplyTheTexture) {
     Layer layer(kW, kH, White);
     struct Case {

@@ -1,6 +1,6 @@
 // mova-preview --window under Xvfb: the window opens and plays, answers the
-// space key, shows the host's output (a screenshot that is not blank), and
-// closes on Q. Exits 77, which ctest counts as skipped, where there is no Xvfb.
+// space key, shows the host's output (a screenshot that is not blank),
+// answers the step, restart and reload keys, and closes on Q. Exits 77, which ctest counts as skipped, where there is no Xvfb.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -243,11 +243,20 @@ int Check(const char* tool, Display* x, int display, const fs::path& folder) {
         return Fail("the window is blank (" + std::to_string(black) + " of " + std::to_string(total) +
                     " pixels black, none of the background)");
     }
+    // The other keys answer too, each with its line.
+    const struct {
+        KeySym key;
+        const char* answer;
+    } keys[] = {{XK_Right, "frame at"}, {XK_r, "restarted at"}, {XK_F5, "reloaded at"}};
+    for (const auto& k : keys) {
+        PressKey(x, w, k.key);
+        if (!t.WaitFor(k.answer)) return Fail(std::string("no '") + k.answer + "'; the tool printed:\n" + t.printed);
+    }
     PressKey(x, w, XK_q);
     int status = t.WaitExit();
     if (status != 0) return Fail("Q did not close the window cleanly (status " + std::to_string(status) + ")");
     std::printf("window check: opened, played, paused on space, showed %zu of %zu pixels of background, "
-                "closed on Q\n", background, total);
+                "stepped, restarted, reloaded, closed on Q\n", background, total);
     return 0;
 }
 

@@ -25,6 +25,12 @@ int Fail(const std::string& message, const std::vector<std::string>& lines = {})
     return 1;
 }
 
+// An interrupted run ends with 130, as a shell reports Ctrl-C.
+int EndInterrupted() {
+    Fail("interrupted");
+    return 130;
+}
+
 // Time k of a pass shows at start + ms: the library started its clock at
 // `start` in the loop that began the pass.
 class Pass {
@@ -121,9 +127,9 @@ int RenderOffline(const Options& o, const CompositionInfo& info, DebugCapture& l
         if (!Interrupted() && !sink->Finish(error)) return Fail(error);
     }
     if (!o.strSheet.empty() && !Interrupted() && !RenderSheet(o, plan, frame, error)) {
-        return Interrupted() ? Fail("interrupted") : Fail(error);
+        return Interrupted() ? EndInterrupted() : Fail(error);
     }
-    if (Interrupted()) return Fail("interrupted");
+    if (Interrupted()) return EndInterrupted();
 
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (sink) {

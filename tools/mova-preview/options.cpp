@@ -161,7 +161,8 @@ const char* UsageText() {
            "                        resumes, left and right step a frame, R restarts,\n"
            "                        F5 reloads, Q quits\n"
            "\n"
-           "Exit status: 0 done, 1 the composition or an output failed, 2 bad command line.\n";
+           "Exit status: 0 done, 1 the composition or an output failed, 2 bad command line,\n"
+           "130 interrupted.\n";
 }
 
 }  // namespace mova::preview

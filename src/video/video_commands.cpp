@@ -76,7 +76,7 @@ void Pause(VideoPlayer& player, bool immediate) {
 }
 
 void Seek(VideoPlayer& player, float seconds) {
-    // There is no immediate seek: the decoder takes it only once settled.
+    // Always queued, so that it keeps its place behind the commands before it.
     if (!IsUsable(player)) return;
     player.bPaused = false;
     Queue(player, kVideoCommandSeek, seconds);

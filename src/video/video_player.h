@@ -23,8 +23,8 @@ inline constexpr int32_t kVideoCommandPlay = 0;
 inline constexpr int32_t kVideoCommandPause = 1;
 inline constexpr int32_t kVideoCommandSeek = 2;
 
-// Commands queued one after another run at least this far apart: the
-// decoder needs the time to settle after each.
+// Commands queued one after another run at least this far apart, so that the
+// instance has carried out one before it is given the next.
 inline constexpr uint32_t kVideoCommandSpacingMs = 201;
 
 struct VideoCommand {

@@ -1,12 +1,22 @@
 #include "session/frame_stages.h"
 
+#include "video/video_player.h"
+#include "video/video_sync.h"
+
 namespace mova {
 
-// Node resources, video, animation and drawing come with their subsystems;
-// until then a loaded composition needs nothing and draws nothing.
+// Node resources, animation and drawing come with their subsystems; until
+// then a loaded composition needs nothing and draws nothing.
 bool PrepareResourcesStage(Session&) { return true; }
-void ResetVideoStage(Session&) {}
-void PumpVideoStage(Session&) {}
+
+// Only a composition with video layers reaches for the player, so a document
+// without any never loads the video module.
+void ResetVideoStage(Session& s) {
+    if (s.pRoot && s.bVideoPresent) ResetVideo(GetVideoPlayer(), *s.pRoot);
+}
+
+void PumpVideoStage(Session&) { PumpCommands(GetVideoPlayer()); }
+
 void UpdateStage(Session&, float) {}
 void DrawStage(Session&) {}
 

@@ -1,5 +1,6 @@
 #include "session/lifecycle.h"
 
+#include "render/draw_records.h"
 #include "session/log.h"
 
 namespace mova {
@@ -14,6 +15,7 @@ bool OpenComposition(Session& s) {
 }
 
 void UnloadComposition(Session& s) {
+    FreeDrawRecords(s.drawList, s.drawRecordPool);
     delete s.pRoot;
     s.pRoot = nullptr;
 }

@@ -11,6 +11,8 @@
 #include "animation/camera_state.h"
 #include "host/host_api.h"
 #include "model/node.h"
+#include "model/types.h"
+#include "render/draw_records.h"
 
 namespace mova {
 
@@ -40,6 +42,10 @@ struct Session {
     void* pHostCallback = nullptr;
 
     CameraState camera;        // written by the transform of a camera layer, read by rendering
+
+    Matrix4 matIdentity;       // set at every load; the first matrix of every 3D draw
+    DrawList drawList;         // this frame's draw records; freed at unload
+    DrawRecordPool drawRecordPool;
 };
 
 Session& TheSession();

@@ -90,6 +90,9 @@ void LinkComposition(Session& s, bool hasVideo) {
     for (const auto& [node, newParent] : s.mapLinks) {
         if (MayMove(node, newParent)) MoveUnder(node, newParent);
     }
+    // Nothing reads the links afterwards; emptied now, they cannot outlive
+    // the nodes they name.
+    s.mapLinks.clear();
     if (!s.pNoiseTable) s.pNoiseTable = BuildNoiseTable();
     s.bVideoPresent = hasVideo;
     if (s.bVideoPresent) ReadyVideo();

@@ -99,6 +99,7 @@ TEST_F(Lifecycle, LinkingMovesALayerUnderItsSettedParent) {
     EXPECT_EQ(b->vecDrawList, (std::vector<Node*>{b1}));
     EXPECT_EQ(s.mapIds.size(), 7u);
     EXPECT_EQ(s.mapIds.at(2), b);
+    EXPECT_TRUE(s.mapLinks.empty());
     EXPECT_NE(s.pNoiseTable, nullptr);
     EXPECT_EQ(s.matIdentity.m[15], 1.0f);
     EXPECT_FALSE(s.bVideoPresent);

@@ -1,6 +1,6 @@
 // Filling keyframe lists and tracks from "keyframes" and "keyframes_serial"
 // elements, and from the side data file when an element's own frames give
-// nothing. Part of the reader: takes libxml2 nodes.
+// nothing. Belongs to the reader: takes libxml2 nodes.
 #pragma once
 
 #include <vector>

@@ -1,5 +1,5 @@
 // Reading one node element of the document, and the elements nested in it.
-// Part of the reader: takes libxml2 nodes.
+// Belongs to the reader: takes libxml2 nodes.
 #pragma once
 
 #include "model/data_file.h"

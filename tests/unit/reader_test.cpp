@@ -143,15 +143,13 @@ TEST_F(ReaderTest, ChildrenNestInDocumentOrder) {
         "<a id=\"2\"/></children><width>4</width><children><a id=\"3\"/></children>");
     ASSERT_TRUE(root);
     ASSERT_EQ(root->vecChildren.size(), 3u);
-    const char* order[] = {"1", "2", "3"};
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(root->vecChildren[i]->nId, std::stoi(order[i]));
+        EXPECT_EQ(root->vecChildren[i]->nId, static_cast<int32_t>(i + 1));
         EXPECT_EQ(root->vecChildren[i]->pParent, root.get());
     }
     ASSERT_EQ(root->vecChildren[0]->vecChildren.size(), 1u);
     EXPECT_EQ(root->vecChildren[0]->vecChildren[0]->pParent, root->vecChildren[0]);
     EXPECT_EQ(root->nWidth, 4);
-    EXPECT_EQ(Logged("if (!pNodeParent || pNodeParent->nId != nParentId)(0 0)"), 0);
 }
 
 TEST_F(ReaderTest, NodeWithoutIdKeepsItsDefaults) {

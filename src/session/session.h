@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "animation/camera_state.h"
+#include "animation/noise.h"
 #include "host/host_api.h"
 #include "model/node.h"
 #include "model/types.h"
@@ -43,9 +45,13 @@ struct Session {
 
     CameraState camera;        // written by the transform of a camera layer, read by rendering
 
-    Matrix4 matIdentity;       // set at every load; the first matrix of every 3D draw
-    DrawList drawList;         // this frame's draw records; freed at unload
+    Matrix4 matIdentity;                 // set by every linking; never anything but identity
+    DrawList drawList;                   // this frame's draw records; freed at unload
     DrawRecordPool drawRecordPool;
+    // Live as long as a loaded composition (see session/lifecycle.h).
+    std::map<int32_t, Node*> mapIds;     // nId -> first node in walk order; not owning
+    std::map<Node*, Node*> mapLinks;     // node to move -> its setted parent; only linking reads it
+    NoiseTable* pNoiseTable = nullptr;   // owned; built at linking or on first use, freed at unload
 };
 
 Session& TheSession();

@@ -1,14 +1,21 @@
 #include "session/frame_stages.h"
 
+#include "animation/update_pass.h"
+
 namespace mova {
 
-// Node resources, video, animation and drawing come with their subsystems;
-// until then a loaded composition needs nothing and draws nothing.
+// Node resources, video and drawing come with their subsystems; until then a
+// loaded composition needs nothing and draws nothing.
 bool PrepareResourcesStage(Session&) { return true; }
 void ResetVideoStage(Session&) {}
 void PumpVideoStage(Session&) {}
-void UpdateStage(Session&, float) {}
 void DrawStage(Session&) {}
+
+void UpdateStage(Session& s, float t) {
+    if (!s.pRoot) return;
+    AnimationContext context{s.camera, s.pRoot->nHeight, s.pNoiseTable};
+    UpdateNodeTree(*s.pRoot, t, context);
+}
 
 void ApplyCameraStage(Session& s) {
     const HostApi& h = s.host;

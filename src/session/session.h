@@ -9,6 +9,7 @@
 #include <string>
 
 #include "animation/camera_state.h"
+#include "animation/noise.h"
 #include "host/host_api.h"
 #include "model/node.h"
 
@@ -40,6 +41,7 @@ struct Session {
     void* pHostCallback = nullptr;
 
     CameraState camera;        // written by the transform of a camera layer, read by rendering
+    NoiseTable* pNoiseTable = nullptr;   // owned; built at linking or on first use, freed at unload
 };
 
 Session& TheSession();

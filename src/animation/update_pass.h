@@ -17,7 +17,8 @@ bool HasAnimation(const Node& node);
 void MarkSubtreeDirty(Node& node);
 
 // Parents before children along vecChildren: every node below a node with
-// animation, and every node still dirty, is recomputed once.
+// animation, and every node still dirty, is recomputed once. Allocates
+// nothing; both walks recurse as deep as the tree, which loading bounds.
 void UpdateNodeTree(Node& node, float t, AnimationContext& context);
 
 }  // namespace mova

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "animation/matrix_math.h"
-#include "node_tree.h"
+#include "layer_tree.h"
 
 namespace mova {
 namespace {

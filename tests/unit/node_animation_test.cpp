@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "animation/node_animation.h"
-#include "node_tree.h"
+#include "layer_tree.h"
 
 namespace mova {
 namespace {
@@ -34,7 +34,7 @@ TEST(InitNodeAnimation, TimeWindow) {
 }
 
 TEST(InitNodeAnimation, SetsUpDrawingListExpressionsAndSampleOrder) {
-    test::NodeTree tree;
+    test::LayerTree tree;
     Node& node = tree.Add(tree.root());
     Node& a = tree.Add(node);
     Node& b = tree.Add(node);

@@ -5,7 +5,7 @@
 #include "animation/expression.h"
 #include "animation/matrix_math.h"
 #include "animation/node_transform.h"
-#include "node_tree.h"
+#include "layer_tree.h"
 
 namespace mova {
 namespace {
@@ -21,7 +21,7 @@ protected:
     Vec3 Map(const Node& node, Vec3 local) { return TransformCoord(local, node.matWorld); }
     void Compute(Node& node, float t = 0) { ComputeNodeTransform(node, t, context); }
 
-    test::NodeTree tree;
+    test::LayerTree tree;
     CameraState camera;
     NoiseTable* noise = nullptr;
     AnimationContext context{camera, 720, noise};

@@ -10,7 +10,7 @@
 #include "animation/expression.h"
 #include "animation/matrix_math.h"
 #include "animation/track_evaluation.h"
-#include "node_tree.h"
+#include "layer_tree.h"
 
 namespace mova {
 namespace {

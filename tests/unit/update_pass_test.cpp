@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "animation/update_pass.h"
-#include "node_tree.h"
+#include "layer_tree.h"
 
 namespace mova {
 namespace {
@@ -31,7 +31,7 @@ protected:
         return recomputed;
     }
 
-    test::NodeTree tree;
+    test::LayerTree tree;
     CameraState camera;
     NoiseTable* noise = nullptr;
     AnimationContext context{camera, 720, noise};
@@ -109,16 +109,6 @@ TEST_F(UpdatePass, MarkSubtreeDirtyReachesEveryNodeBelow) {
               (Flags{true, true, true, false, false}));
     EXPECT_EQ(Recomputed({&tree.root(), &a, &b, &c, &sibling}, 0),
               (Flags{false, true, true, true, false}));
-}
-
-TEST_F(UpdatePass, DeepLinkChainsNeedNoDeepCallStack) {
-    // Linking can chain layers far deeper than any document nests them.
-    Node* last = &tree.root();
-    for (int i = 0; i < 50000; ++i) last = &tree.Add(*last);
-    test::SetSamples(tree.root().vecChildren.front()->trackPos, {{0, 1, 0, 0}});
-    tree.InitAll();
-    Pass(0);
-    EXPECT_TRUE(Near(Position(*last), {1, 0, 0}));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "node_tree.h"
+#include "layer_tree.h"
 #include "recorder.h"
 #include "recording_api.h"
 #include "session/player.h"
@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(MovaMainLoop(s));
     }
 
-    test::NodeTree tree;
+    test::LayerTree tree;
     Session s;
 };
 

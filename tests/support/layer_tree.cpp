@@ -1,4 +1,4 @@
-#include "node_tree.h"
+#include "layer_tree.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,9 @@
 
 namespace mova::test {
 
-NodeTree::NodeTree() { nodes_.push_back(std::make_unique<Node>()); }
+LayerTree::LayerTree() { nodes_.push_back(std::make_unique<Node>()); }
 
-Node& NodeTree::Add(Node& parent) {
+Node& LayerTree::Add(Node& parent) {
     nodes_.push_back(std::make_unique<Node>());
     Node& node = *nodes_.back();
     node.nId = static_cast<int32_t>(nodes_.size()) - 1;
@@ -19,7 +19,7 @@ Node& NodeTree::Add(Node& parent) {
     return node;
 }
 
-void NodeTree::Link(Node& node, Node& newParent) {
+void LayerTree::Link(Node& node, Node& newParent) {
     std::vector<Node*>& siblings = node.pParent->vecChildren;
     siblings.erase(std::find(siblings.begin(), siblings.end(), &node));
     node.pOrigParent = node.pParent;
@@ -28,7 +28,7 @@ void NodeTree::Link(Node& node, Node& newParent) {
     newParent.vecChildren.push_back(&node);
 }
 
-void NodeTree::InitAll() {
+void LayerTree::InitAll() {
     for (auto& node : nodes_) InitNodeAnimation(*node);
 }
 

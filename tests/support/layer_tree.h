@@ -1,4 +1,4 @@
-// Node trees built by hand for animation tests: nodes are owned here (the
+// Layer trees built by hand for the animation tests: nodes are owned here (the
 // library's nodes do not free their children), linked the way loading links
 // them, and set up the way loading sets them up.
 #pragma once
@@ -14,9 +14,9 @@
 
 namespace mova::test {
 
-class NodeTree {
+class LayerTree {
 public:
-    NodeTree();
+    LayerTree();
 
     Node& root() { return *nodes_.front(); }
 

@@ -5,9 +5,6 @@ target_compile_options(mova_options INTERFACE
   -Wall -Wextra -Wpedantic -Wformat=2 -Werror=format-security
   -Wshadow -Wnon-virtual-dtor -Wcast-align
   $<$<COMPILE_LANGUAGE:CXX>:-Woverloaded-virtual>)
-# Animation results are meant to be bit-identical on every build: no fused
-# multiply-add contraction, whatever the target machine offers.
-target_compile_options(mova_options INTERFACE -ffp-contract=off)
 
 if(MOVA_SANITIZE)
   set(_mova_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

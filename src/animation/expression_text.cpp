@@ -11,8 +11,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Leading blanks are those of the C library's number readers: the blank
-// class, whatever its printability.
+// The blanks a number may be preceded by, as the C library's readers skip them.
 size_t SkipLeadingBlanks(std::string_view s) {
     size_t i = 0;
     while (i < s.size() && IsBlank(s[i])) ++i;
@@ -34,9 +33,9 @@ float ToFloat(double d) {
     return static_cast<float>(d);
 }
 
-// Decimal exponent of the leading digit of `mantissa` (digits with at most
-// one point, not all zero) times 10^exponent: tells whether a value out of the
-// double range was too large or too small.
+// The decimal exponent of the leading digit of mantissa × 10^exponent, where
+// the mantissa is digits with at most one point: tells whether a value out of
+// the double range was too large or too small.
 long long Magnitude(std::string_view mantissa, long long exponent) {
     size_t point = mantissa.find('.');
     if (point == std::string_view::npos) point = mantissa.size();

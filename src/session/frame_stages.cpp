@@ -1,5 +1,6 @@
 #include "session/frame_stages.h"
 
+#include "animation/update_pass.h"
 #include "render/node_resources.h"
 #include "render/render_frame.h"
 #include "session/video_context.h"
@@ -21,7 +22,11 @@ void ResetVideoStage(Session& s) {
 
 void PumpVideoStage(Session&) { PumpCommands(GetVideoPlayer()); }
 
-void UpdateStage(Session&, float) {}
+void UpdateStage(Session& s, float t) {
+    if (!s.pRoot) return;
+    AnimationContext context{s.camera, s.pRoot->nHeight, s.pNoiseTable};
+    UpdateNodeTree(*s.pRoot, t, context);
+}
 
 void RenderStage(Session& s) {
     RenderFrame(s.host, s.pRoot, s.camera, s.matIdentity, s.strResourceFolder, s.fCompositionTime,

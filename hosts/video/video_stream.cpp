@@ -24,6 +24,10 @@ struct StreamState {
     int64_t nFrameDurationUs = 40000;   // for frames that come without a timestamp
     int64_t nLastTimeUs = -1;
     bool bInputDone = false;         // the file is read to its end; the decoder drains
+    // The source the scaler was last set up for.
+    struct {
+        int nWidth = 0, nHeight = 0, nFormat = -1, nSpace = -1, nRange = -1;
+    } described;
 
     StreamState() = default;
     StreamState(const StreamState&) = delete;
@@ -59,29 +63,44 @@ int ScalerColorspace(AVColorSpace space) {
     }
 }
 
+// Start from what the scaler chose for the format (full range for the JPEG
+// formats) and apply what the stream says about itself.
+void DescribeSource(SwsContext* scaler, const AVFrame& in) {
+    int* inv = nullptr;
+    int* table = nullptr;
+    int srcRange = 0, dstRange = 0, brightness = 0, contrast = 0, saturation = 0;
+    if (sws_getColorspaceDetails(scaler, &inv, &srcRange, &table, &dstRange, &brightness,
+                                 &contrast, &saturation) < 0) {
+        return;
+    }
+    if (in.color_range == AVCOL_RANGE_JPEG) srcRange = 1;
+    if (in.color_range == AVCOL_RANGE_MPEG) srcRange = 0;
+    sws_setColorspaceDetails(scaler, sws_getCoefficients(ScalerColorspace(in.colorspace)),
+                             srcRange, sws_getCoefficients(SWS_CS_DEFAULT), 1, brightness,
+                             contrast, saturation);
+}
+
 // Bit-exact conversion, so that a frame has the same pixels on every CPU.
 FramePtr ConvertFrame(StreamState& s, const AVFrame& in) {
     auto format = static_cast<AVPixelFormat>(in.format);
-    constexpr int kFlags = SWS_BILINEAR | SWS_ACCURATE_RND | SWS_BITEXACT | SWS_FULL_CHR_H_INT;
-    s.scaler = sws_getCachedContext(s.scaler, in.width, in.height, format, in.width, in.height,
-                                    AV_PIX_FMT_RGBA, kFlags, nullptr, nullptr, nullptr);
-    if (!s.scaler) return nullptr;
-    const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(format);
-    if (desc && !(desc->flags & AV_PIX_FMT_FLAG_RGB)) {
-        // Start from what the scaler chose for the format (full range for
-        // the JPEG formats) and apply what the stream says about itself.
-        int* inv = nullptr;
-        int* table = nullptr;
-        int srcRange = 0, dstRange = 0, brightness = 0, contrast = 0, saturation = 0;
-        if (sws_getColorspaceDetails(s.scaler, &inv, &srcRange, &table, &dstRange, &brightness,
-                                     &contrast, &saturation) >= 0) {
-            if (in.color_range == AVCOL_RANGE_JPEG) srcRange = 1;
-            if (in.color_range == AVCOL_RANGE_MPEG) srcRange = 0;
-            sws_setColorspaceDetails(s.scaler, sws_getCoefficients(ScalerColorspace(in.colorspace)),
-                                     srcRange, sws_getCoefficients(SWS_CS_DEFAULT), 1, brightness,
-                                     contrast, saturation);
-        }
+    constexpr int kFlags = SWS_BILINEAR | SWS_BITEXACT | SWS_FULL_CHR_H_INT;
+    SwsContext* scaler = sws_getCachedContext(s.scaler, in.width, in.height, format, in.width,
+                                              in.height, AV_PIX_FMT_RGBA, kFlags, nullptr,
+                                              nullptr, nullptr);
+    if (!scaler) {
+        s.scaler = nullptr;   // freed by sws_getCachedContext
+        s.described = {};
+        return nullptr;
     }
+    const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(format);
+    bool yuv = desc && !(desc->flags & AV_PIX_FMT_FLAG_RGB);
+    auto& d = s.described;
+    if (yuv && (d.nWidth != in.width || d.nHeight != in.height || d.nFormat != in.format ||
+                d.nSpace != in.colorspace || d.nRange != in.color_range)) {
+        DescribeSource(scaler, in);
+        d = {in.width, in.height, in.format, in.colorspace, in.color_range};
+    }
+    s.scaler = scaler;
     auto out = std::make_shared<DecodedFrame>();
     out->nWidth = in.width;
     out->nHeight = in.height;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -66,6 +67,16 @@ Shown LockAndRead(VyrVideoDecoder& video) {
     }
     video.UnlockFrame();
     return shown;
+}
+
+// How far a decoded frame is from the frame that was encoded, on average
+// per channel: colour matrix and range mistakes show up here.
+double MeanError(const Shown& shown) {
+    std::vector<uint8_t> source(shown.pixels.size());
+    ffvideo::DrawCounterFrame(shown.nIndex, shown.nWidth, shown.nHeight, source.data());
+    double sum = 0;
+    for (size_t i = 0; i < source.size(); ++i) sum += std::abs(source[i] - shown.pixels[i]);
+    return sum / static_cast<double>(source.size());
 }
 
 class VideoModuleTest : public ::testing::Test {
@@ -153,6 +164,7 @@ TEST_P(VideoModule, PlaysOnTheDrivenClock) {
             EXPECT_EQ(shown.nHeight, kHeight);
             EXPECT_TRUE(shown.bOpaque);
             EXPECT_EQ(shown.nIndex, step.arg);
+            EXPECT_LT(MeanError(shown), 4.0);
             break;
         }
         }

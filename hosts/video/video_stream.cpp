@@ -153,7 +153,7 @@ void SeekFile(StreamState& s, int64_t positionUs) {
 }
 
 // The first frame from which decoding reaches the frame covering `targetUs`.
-// Demuxers seek by decoding time, so with reordered frames the key frame
+// Some demuxers seek by decoding time, so with reordered frames the key frame
 // found may show after the target: then seek again from further back.
 FramePtr SeekCovering(StreamState& s, int64_t targetUs) {
     for (int64_t margin = 0;; margin = margin ? margin * 2 : kSeekMarginUs) {
@@ -168,7 +168,13 @@ FramePtr SeekCovering(StreamState& s, int64_t targetUs) {
 
 std::unique_ptr<VideoStream> VideoStream::Open(const std::string& path) {
     auto s = std::make_unique<StreamState>();
-    if (avformat_open_input(&s->format, path.c_str(), nullptr, nullptr) < 0) return nullptr;
+    // A layer names a local file; never let a name reach the network or a
+    // process through FFmpeg's other protocols.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    int opened = avformat_open_input(&s->format, path.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0) return nullptr;
     if (avformat_find_stream_info(s->format, nullptr) < 0) return nullptr;
     const AVCodec* decoder = nullptr;
     s->nStream = av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);

@@ -209,7 +209,10 @@ INSTANTIATE_TEST_SUITE_P(Codecs, VideoModule,
 TEST_F(VideoModuleTest, RefusesWhatItCannotPlay) {
     const std::string missing = File("missing.mp4");
     const std::string text = File("not_a_video.mp4");
-    for (const char* path : {missing.c_str(), text.c_str(), "", static_cast<const char*>(nullptr)}) {
+    // Only local files: no other FFmpeg protocol.
+    const std::string piped = "subfile,,start,0,end,0,,:" + ClipPath(Mp4Codec::kBest);
+    for (const char* path : {missing.c_str(), text.c_str(), piped.c_str(), "",
+                             static_cast<const char*>(nullptr)}) {
         EXPECT_FALSE(video_->Open(path, 0)) << (path ? path : "null");
         EXPECT_FALSE(video_->HasOpenVideo());
     }

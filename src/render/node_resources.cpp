@@ -17,7 +17,10 @@ constexpr int32_t kNotFlat = 0;
 bool PrepareVideoNode(const HostApi& host, Node& node, const Node* root,
                       const std::string& resourceFolder, const VideoSyncContext* videoSync) {
     if (videoSync) {
-        SyncVideo(GetVideoPlayer(), node, ResourcePath(resourceFolder, node.strFileName), *videoSync);
+        std::string own;
+        std::string& path = videoSync->pStrLayerPath ? *videoSync->pStrLayerPath : own;
+        ResourcePath(resourceFolder, node.strFileName, path);
+        SyncVideo(GetVideoPlayer(), node, path, *videoSync);
     }
     if (!node.pBitmap) node.pBitmap = host.MyBitmapCreateEmpty(node.nWidth, node.nHeight);
     if (IsFlat(node, root)) return node.pBitmap != nullptr;

@@ -10,7 +10,8 @@
 namespace mova {
 
 bool PrepareResourcesStage(Session& s) {
-    const VideoSyncContext videoSync = VideoSyncContextOf(s);
+    VideoSyncContext videoSync = VideoSyncContextOf(s);
+    videoSync.pStrLayerPath = &s.strVideoLayerPath;
     return PrepareResources(s.host, *s.pRoot, s.pRoot, s.strResourceFolder, &videoSync);
 }
 

@@ -48,6 +48,7 @@ struct Session {
     Matrix4 matIdentity;                 // set by every linking; never anything but identity
     DrawList drawList;                   // this frame's draw records; freed at unload
     DrawRecordPool drawRecordPool;
+    std::string strVideoLayerPath;       // the resource pass's buffer for a video layer's path
     // Live as long as a loaded composition (see session/lifecycle.h).
     std::map<int32_t, Node*> mapIds;     // nId -> first node in walk order; not owning
     std::map<Node*, Node*> mapLinks;     // node to move -> its setted parent; only linking reads it

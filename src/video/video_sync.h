@@ -14,6 +14,10 @@ struct VideoSyncContext {
     float fCompositionTime = 0.0f;   // the previous update's time
     float fDuration = 0.0f;          // the root's fTime[1]
     VideoFolders folders;
+    // Where the resource pass writes each video layer's path; kept by the
+    // caller from frame to frame so that, once grown, it allocates no more.
+    // Null: a buffer of the pass's own.
+    std::string* pStrLayerPath = nullptr;
 };
 
 // Opens a video layer's video shortly before the layer starts and holds it

@@ -1,6 +1,6 @@
 // Frames in steady state allocate nothing: this executable counts every
-// allocation and draws frames of a composition through a host that itself
-// never allocates.
+// allocation and runs frames of a composition through a host and a video
+// instance that themselves never allocate.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,9 +8,14 @@
 #include <vector>
 
 #include "counting_allocator.h"
+#include "documents.h"
+#include "recorder.h"
 #include "render/node_resources.h"
 #include "render/render_frame.h"
 #include "render_tree.h"
+#include "session/player.h"
+#include "video/video_player.h"
+#include "work_dir.h"
 
 namespace mova {
 namespace {
@@ -43,6 +48,63 @@ public:
     void SetGeometry(int, const float*, const float*) override {}
 };
 
+class QuietVideoFrame final : public VyrVideoFrame {
+public:
+    // The size the quiet bitmaps answer.
+    bool GetData(int* width, int* height, void** pixels) override {
+        *width = 0;
+        *height = 0;
+        *pixels = &pixel;
+        return true;
+    }
+    uint32_t pixel = 0;
+};
+
+class QuietVideo final : public VyrVideoDecoder {
+public:
+    bool Open(const char*, int) override { return open = true; }
+    void Close() override { open = false; }
+    void Play(int) override {}
+    void Pause() override {}
+    void Unused4() override {}
+    void Unused5() override {}
+    void Unused6() override {}
+    void Unused7() override {}
+    void Unused8() override {}
+    void Unused9() override {}
+    void Unused10() override {}
+    void Unused11() override {}
+    void Unused12() override {}
+    bool SkipFrame() override { return false; }
+    VyrVideoFrame* LockFrame() override { return &frame; }
+    void UnlockFrame() override {}
+    void Unused16() override {}
+    void SeekMilliseconds(int) override {}
+    bool HasOpenVideo() override { return open; }
+    bool open = false;
+    QuietVideoFrame frame;
+};
+
+QuietVideo gVideo;
+VyrVideoDecoder* QuietVideoInstance() { return &gVideo; }
+void QuietVideoInstanceDestroy() {}
+
+// The process-wide player, bound to the quiet video instance for as long as
+// the test runs.
+class QuietVideoModule {
+public:
+    QuietVideoModule() : player_(GetVideoPlayer()) {
+        player_.module.hModule = &gVideo;
+        player_.module.Instance = QuietVideoInstance;
+        player_.module.InstanceDestroy = QuietVideoInstanceDestroy;
+        player_.module.pInstance = &gVideo;
+    }
+    ~QuietVideoModule() { player_ = VideoPlayer(); }
+
+private:
+    VideoPlayer& player_;
+};
+
 // Objects live as long as the test; made during warm-up, when allocating is allowed.
 std::vector<std::unique_ptr<QuietBitmap>> gBitmaps;
 std::vector<std::unique_ptr<QuietTexture>> gTextures;
@@ -70,6 +132,10 @@ HostApi QuietHost() {
         gBitmaps.push_back(std::make_unique<QuietBitmap>());
         return gBitmaps.back().get();
     };
+    h.MyBitmapCreateEmpty = [](int, int) -> VyrBitmap* {
+        gBitmaps.push_back(std::make_unique<QuietBitmap>());
+        return gBitmaps.back().get();
+    };
     h.Texture3DCreate = [](const char*) -> VyrTexture* {
         gTextures.push_back(std::make_unique<QuietTexture>());
         return gTextures.back().get();
@@ -78,7 +144,72 @@ HostApi QuietHost() {
         gQuads.push_back(std::make_unique<QuietQuad>());
         return gQuads.back().get();
     };
+    // Files are read only while loading, when allocating is allowed.
+    h.PakFOpen = RecPakFOpen;
+    h.PakFClose = RecPakFClose;
+    h.PAKFRead = RecPAKFRead;
+    h.PakFSeek = RecPakFSeek;
+    h.PakFTell = RecPakFTell;
     return h;
+}
+
+void FreeHostObjects() {
+    gBitmaps.clear();
+    gTextures.clear();
+    gQuads.clear();
+}
+
+std::string Samples(const char* category, int count, float step, const char* (*value)(int),
+                    const std::string& expression = "") {
+    std::string xml = std::string("<keyframes_serial category=\"") + category + "\">";
+    if (!expression.empty()) xml += "<expression>" + expression + "</expression>";
+    for (int i = 0; i < count; ++i) {
+        xml += "<frame><time>" + std::to_string(static_cast<double>(step * static_cast<float>(i))) +
+               "</time><data>" + value(i) + "</data></frame>";
+    }
+    return xml + "</keyframes_serial>";
+}
+
+// The opening of a layer active all along, showing `file`.
+std::string Layer(int id, const char* file) {
+    return "<layer id=\"" + std::to_string(id) + "\"><time>0 100 0 0</time><file_name>" + file +
+           "</file_name>";
+}
+
+// Every kind of animation a layer can have: a parent moving on a looped
+// track, turned by a time product and an orientation track, fading; 3D
+// layers linked under it with wiggles and scale tracks; flat layers fading;
+// a turning video layer in 3D; a moving camera.
+std::string AnimatedDocument() {
+    std::string xml =
+        "<comp id=\"0\"><width>1280</width><height>720</height><time>0 100 0 0</time><children>";
+    xml += Layer(1, "a parent layer with a long file name.png") +
+           "<is_3d>1</is_3d><keyframes category=\"pos\"><frame><time>0</time></frame>"
+           "<frame><time>1</time></frame><frame><time>2</time></frame></keyframes>";
+    xml += Samples("pos", 30, 2.0f / 29, [](int i) { return i % 2 ? "10,20,30" : "-40,50,60"; },
+                   "loopOut(type=\"pingpong\",numKeys=0)");
+    xml += "<keyframes_serial category=\"rotate\"><expression>time*45</expression></keyframes_serial>";
+    xml += Samples("orientation", 30, 0.1f, [](int i) { return i % 3 ? "10,20,30" : "0,90,0"; });
+    xml += Samples("alpha", 30, 0.1f, [](int i) { return i % 2 ? "20" : "90"; });
+    xml += "</layer>";
+    for (int id = 10; id < 30; ++id) {
+        xml += Layer(id, "deep.png") + "<setted_parent>1</setted_parent><is_3d>1</is_3d><pos>0,0," +
+               std::to_string(id * 7 % 23) + "</pos>";
+        xml += Samples("pos", 0, 0, nullptr, "[wiggle(2,30)[0],wiggle(3,20)[1],wiggle(5,40)[2]]");
+        xml += Samples("scale", 10, 0.5f, [](int i) { return i % 2 ? "50,50,100" : "150,100,100"; });
+        xml += "</layer>";
+    }
+    for (int id = 40; id < 46; ++id) {
+        xml += Layer(id, "flat.png");
+        xml += Samples("alpha", 10, 0.5f, [](int i) { return i % 2 ? "0" : "100"; });
+        xml += "</layer>";
+    }
+    xml += Layer(60, "a video layer with a long file name.mp4") + "<is_mp4>1</is_mp4><is_3d>1</is_3d>";
+    xml += Samples("rotateY", 10, 1.0f, [](int i) { return i % 2 ? "30" : "-30"; });
+    xml += "</layer>";
+    xml += "<layer id=\"50\"><camera_zoom>360</camera_zoom>";
+    xml += Samples("pos", 10, 1.0f, [](int i) { return i % 2 ? "640,360,-900" : "600,300,-1100"; });
+    return xml + "</layer></children></comp>";
 }
 
 TEST(SteadyFrames, DrawWithoutAllocating) {
@@ -120,9 +251,48 @@ TEST(SteadyFrames, DrawWithoutAllocating) {
     EXPECT_EQ(gDraws, 10 * 56);
 
     FreeDrawRecords(list, pool);
-    gBitmaps.clear();
-    gTextures.clear();
-    gQuads.clear();
+    FreeHostObjects();
+}
+
+// Whole frames of a loaded composition, as the host runs them: the loop
+// (resource pass, clock, update pass over animated layers) and the render.
+TEST(SteadyFrames, LoopAndRenderALoadedAnimationWithoutAllocating) {
+    test::WorkDir dir("steady-frames", false);
+    QuietVideoModule video;
+    RecReset();
+    RecSetRecordFileCalls(0);
+    // Long enough that its resource folder and the layers' paths need storage.
+    const char* document = "a document whose name is long enough.xml";
+    test::WriteFile(document, AnimatedDocument());
+    Session s;
+    s.host = QuietHost();
+    s.bBindingPending = false;
+    MovaPlayFile(s, document);
+
+    uint32_t tick = 1000;
+    auto frame = [&] {
+        tick += 250;   // four frames a second, across the loops and past the last samples
+        RecSetTime(tick);
+        bool looped = MovaMainLoop(s);
+        MovaMainRender(s);
+        return looped;
+    };
+    for (int n = 0; n < 3; ++n) ASSERT_TRUE(frame());
+    ASSERT_NE(s.pRoot, nullptr);
+    ASSERT_EQ(gBitmaps.size(), 7u);
+    ASSERT_EQ(gQuads.size(), 22u);
+    ASSERT_TRUE(gVideo.open);
+    gDraws = 0;
+    test::StartCountingAllocations();
+    for (int n = 0; n < 40; ++n) frame();
+    EXPECT_EQ(test::StopCountingAllocations(), 0u);
+    EXPECT_GE(gDraws, 40 * 22);   // every 3D layer in every frame, the flat ones while visible
+    EXPECT_GT(s.fCompositionTime, 10.0f);
+    EXPECT_EQ(s.camera.nCameraType, 1);
+
+    MovaUnLoad(s);
+    FreeHostObjects();
+    RecReset();
 }
 
 }  // namespace

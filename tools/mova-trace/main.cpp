@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     MovaExports mova;
     if (!LoadHostAndLibrary(mova, error)) {
         std::fprintf(stderr, "mova-trace: %s\n", error.c_str());
-        return 2;
+        return 1;
     }
     return RunTrace(options, mova);
 }

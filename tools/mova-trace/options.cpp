@@ -68,7 +68,8 @@ const char* UsageText() {
            "frame) and prints, frame by frame, every host call the library made.\n"
            "\n"
            "The host clock starts at frame 0 and advances by 1000 / FPS milliseconds per\n"
-           "frame, so when the first frame starts playback, frame k shows time k / FPS.\n"
+           "frame (to the nearest millisecond), so when the first frame starts playback,\n"
+           "frame k shows time k / FPS.\n"
            "Slashes in DOCUMENT are given to the library as backslashes, as a game would.\n"
            "\n"
            "options:\n"
@@ -84,7 +85,8 @@ const char* UsageText() {
            "  --no-files       leave the packed-file calls out of the trace\n"
            "  --help           print this text\n"
            "\n"
-           "Exits 1 when the document does not load, with the lines the library logged.\n";
+           "Exits 1 when the document does not load, with the lines the library logged,\n"
+           "and 2 when the command line cannot be used.\n";
 }
 
 bool ParseOptions(int argc, char** argv, TraceOptions& options, std::string& error) {

@@ -68,6 +68,32 @@ int ReportLoadFailure(const std::string& document, LogCapture& log, const MovaEx
     return 1;
 }
 
+struct FrameResult {
+    bool bPlaying = false;   // what MovaMainLoop answered
+    bool bLoaded = false;    // a composition was there to render
+};
+
+// One frame as a game runs it, printed when it is among the frames shown.
+FrameResult PlayFrame(const TraceOptions& options, int frame, const MovaExports& mova) {
+    SetHostClock(TickOfFrame(frame, options.fFps));
+    FrameResult result;
+    result.bPlaying = mova.MainLoop();
+    int loopCalls = RecCallCount();
+    mova.MainRender();
+    if (IsFrameShown(options, frame)) {
+        uint32_t sinceStart = TickOfFrame(frame, options.fFps) - TickOfFrame(0, options.fFps);
+        std::printf("== frame %d (%.9g s)\n", frame, sinceStart / 1000.0);
+        std::printf("MovaMainLoop() -> %d\n", result.bPlaying ? 1 : 0);
+        PrintCalls(0, loopCalls);
+        std::printf("MovaMainRender()\n");
+        PrintCalls(loopCalls);
+    }
+    // With a composition loaded the render always saves the host camera.
+    result.bLoaded = RecCallCount() > loopCalls;
+    RecClearCalls();
+    return result;
+}
+
 bool RunIsOver(const TraceOptions& options, int frame, bool playing, const MovaExports& mova) {
     int last = LastFrame(options);
     if (last >= 0) return frame >= last;
@@ -103,23 +129,9 @@ int RunTrace(const TraceOptions& options, const MovaExports& mova) {
     std::printf("MovaPlayFile(%s)\n", Quoted(document).c_str());
 
     for (int frame = 0;; ++frame) {
-        SetHostClock(TickOfFrame(frame, options.fFps));
-        bool playing = mova.MainLoop();
-        int loopCalls = RecCallCount();
-        mova.MainRender();
-        if (IsFrameShown(options, frame)) {
-            uint32_t sinceStart = TickOfFrame(frame, options.fFps) - TickOfFrame(0, options.fFps);
-            std::printf("== frame %d (%.9g s)\n", frame, sinceStart / 1000.0);
-            std::printf("MovaMainLoop() -> %d\n", playing ? 1 : 0);
-            PrintCalls(0, loopCalls);
-            std::printf("MovaMainRender()\n");
-            PrintCalls(loopCalls);
-        }
-        // With a composition loaded the render always saves the host camera.
-        bool loaded = RecCallCount() > loopCalls;
-        RecClearCalls();
-        if (frame == 0 && !loaded) return ReportLoadFailure(document, log, mova);
-        if (RunIsOver(options, frame, playing, mova)) break;
+        FrameResult result = PlayFrame(options, frame, mova);
+        if (frame == 0 && !result.bLoaded) return ReportLoadFailure(document, log, mova);
+        if (RunIsOver(options, frame, result.bPlaying, mova)) break;
     }
 
     mova.Destory();

@@ -2,11 +2,7 @@
 #define MOVA_HOST_DECLARE_ENTRY_POINTS 1
 #include "recorder.h"
 
-#if defined(_WIN32)
-#define MODULE_EXPORT extern "C" __declspec(dllexport)
-#else
-#define MODULE_EXPORT extern "C" __attribute__((visibility("default")))
-#endif
+#include "module_export.h"
 
 MODULE_EXPORT VyrProcedure3D* Vyr_Simple3DProcedureObjCreate(void* a1, int a2, int a3, int a4, int a5) {
     return RecSimple3DProcedureObjCreate(a1, a2, a3, a4, a5);

@@ -3,11 +3,7 @@
 #define MOVA_HOST_DECLARE_ENTRY_POINTS 1
 #include "recorder.h"
 
-#if defined(_WIN32)
-#define MODULE_EXPORT extern "C" __declspec(dllexport)
-#else
-#define MODULE_EXPORT extern "C" __attribute__((visibility("default")))
-#endif
+#include "module_export.h"
 
 MODULE_EXPORT void Vyr_ChangeViewportResolution(int x, int y, int w, int h, int f) { RecChangeViewportResolution(x, y, w, h, f); }
 MODULE_EXPORT void Vyr_GameCameraSaveCurrent(void) { RecGameCameraSaveCurrent(); }

@@ -144,6 +144,17 @@ public:
     bool HasOpenVideo() override;
 };
 
+// What the video instance answers; the defaults are its behaviour unscripted.
+struct VideoScript {
+    std::vector<std::string> refused;   // paths whose Open answers false; "*" for all
+    int readiness = -1;                 // -1: whether a video is open
+    bool skipFrame = false;
+    bool frameAvailable = true;
+    bool frameFilled = true;
+    bool nullPixels = false;
+    int frameSize[2] = {0, 0};
+};
+
 struct OpenFile {
     std::string name;
     std::FILE* file = nullptr;
@@ -171,7 +182,7 @@ struct State {
     RecordedVideo video;
     RecordedFrame frame;
     std::string videoOpen;   // path of the open video, empty when none
-    int videoFrameSize[2] = {0, 0};
+    VideoScript videoScript;
 };
 
 State& St() {
@@ -309,9 +320,15 @@ void RecordFileCall(const std::string& line) {
 // ------------------------------------------------------------------ video --
 
 bool RecordedVideo::Open(const char* path, int flags) {
-    St().videoOpen = path ? path : "";
-    Record("video.Open(" + Quote(path) + Format(", %d) -> 1", flags));
-    return true;
+    State& s = St();
+    std::string name = path ? path : "";
+    bool refused = false;
+    for (const std::string& r : s.videoScript.refused) {
+        if (r == "*" || r == name) refused = true;
+    }
+    if (!refused) s.videoOpen = name;
+    Record("video.Open(" + Quote(path) + Format(", %d) -> %d", flags, refused ? 0 : 1));
+    return !refused;
 }
 void RecordedVideo::Close() {
     St().videoOpen.clear();
@@ -320,26 +337,38 @@ void RecordedVideo::Close() {
 void RecordedVideo::Play(int flags) { Record(Format("video.Play(%d)", flags)); }
 void RecordedVideo::Pause() { Record("video.Pause()"); }
 bool RecordedVideo::SkipFrame() {
-    Record("video.SkipFrame() -> 0");
-    return false;
+    bool skip = St().videoScript.skipFrame;
+    Record(Format("video.SkipFrame() -> %d", skip ? 1 : 0));
+    return skip;
 }
 VyrVideoFrame* RecordedVideo::LockFrame() {
+    if (!St().videoScript.frameAvailable) {
+        Record("video.LockFrame() -> null");
+        return nullptr;
+    }
     Record("video.LockFrame() -> frame");
     return &St().frame;
 }
 void RecordedVideo::UnlockFrame() { Record("video.UnlockFrame()"); }
 void RecordedVideo::SeekMilliseconds(int position) { Record(Format("video.Seek(%d)", position)); }
 bool RecordedVideo::HasOpenVideo() {
-    bool open = !St().videoOpen.empty();
+    const State& s = St();
+    bool open = s.videoScript.readiness < 0 ? !s.videoOpen.empty() : s.videoScript.readiness != 0;
     Record(Format("video.HasOpenVideo() -> %d", open ? 1 : 0));
     return open;
 }
 bool RecordedFrame::GetData(int* width, int* height, void** pixels) {
     static uint32_t pixel = 0xffffffffu;
-    if (width) *width = St().videoFrameSize[0];
-    if (height) *height = St().videoFrameSize[1];
-    if (pixels) *pixels = &pixel;
-    Record(Format("frame.GetData() -> 1 %dx%d", St().videoFrameSize[0], St().videoFrameSize[1]));
+    const VideoScript& script = St().videoScript;
+    if (!script.frameFilled) {
+        Record("frame.GetData() -> 0");
+        return false;
+    }
+    if (width) *width = script.frameSize[0];
+    if (height) *height = script.frameSize[1];
+    if (pixels) *pixels = script.nullPixels ? nullptr : &pixel;
+    Record(Format("frame.GetData() -> 1 %dx%d%s", script.frameSize[0], script.frameSize[1],
+                  script.nullPixels ? " null" : ""));
     return true;
 }
 
@@ -369,7 +398,7 @@ void RecReset(void) {
     s.viewport[2] = 1280;
     s.viewport[3] = 720;
     s.videoOpen.clear();
-    s.videoFrameSize[0] = s.videoFrameSize[1] = 0;
+    s.videoScript = VideoScript();
 }
 
 int RecCallCount(void) { return static_cast<int>(St().calls.size()); }
@@ -470,8 +499,11 @@ VyrTexture* RecTexture3DCreate(const char* path) {
         Record(call + " -> null");
         return nullptr;
     }
+    // The image's size, as for a bitmap: 0 x 0 shows a file that is not there.
+    int width = 0, height = 0;
+    ImageSize(path, width, height);
     RecordedTexture* texture = NewTexture(false);
-    Record(call + " -> " + texture->name);
+    Record(call + " -> " + texture->name + Format(" %dx%d", width, height));
     return texture;
 }
 
@@ -562,5 +594,28 @@ VyrVideoDecoder* RecVideoInstance(void) {
 }
 
 void RecVideoInstanceDestroy(void) { Record("VyrVideoInstanceDestroy()"); }
+
+void RecVideoRefuseOpen(const char* path, int refuse) {
+    if (!path) return;
+    auto& refused = St().videoScript.refused;
+    std::erase(refused, std::string(path));
+    if (refuse) refused.emplace_back(path);
+}
+
+void RecVideoSetReadiness(int answer) { St().videoScript.readiness = answer < 0 ? -1 : answer != 0; }
+
+void RecVideoSetFrames(int skip, int available) {
+    VideoScript& script = St().videoScript;
+    script.skipFrame = skip != 0;
+    script.frameAvailable = available != 0;
+}
+
+void RecVideoSetFrame(int filled, int width, int height, int nullPixels) {
+    VideoScript& script = St().videoScript;
+    script.frameFilled = filled != 0;
+    script.frameSize[0] = width;
+    script.frameSize[1] = height;
+    script.nullPixels = nullPixels != 0;
+}
 
 }  // extern "C"

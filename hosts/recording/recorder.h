@@ -76,4 +76,21 @@ REC_API long RecPakFTell(VyrPakHandle handle);
 REC_API VyrVideoDecoder* RecVideoInstance(void);
 REC_API void RecVideoInstanceDestroy(void);
 
+// The video instance's script. By default every path opens, the readiness
+// query answers whether a video is open, and every frame is available and
+// filled, 0 x 0 in size. RecReset puts all of it back.
+//
+// Open of `path` (exactly as the instance receives it; "*" for all) answers
+// false while `refuse` is set; a refused open leaves the open video as it was.
+REC_API void RecVideoRefuseOpen(const char* path, int refuse);
+// The readiness query (slot 18): 0 or 1 answers that always; -1 follows
+// whether a video is open.
+REC_API void RecVideoSetReadiness(int answer);
+// SkipFrame (slot 13) answers `skip`; LockFrame (slot 14) answers a frame
+// only while `available` is set.
+REC_API void RecVideoSetFrames(int skip, int available);
+// The frame's GetData answers `filled` with `width` x `height`, and a pixel
+// pointer unless `nullPixels` is set.
+REC_API void RecVideoSetFrame(int filled, int width, int height, int nullPixels);
+
 }  // extern "C"

@@ -1,23 +1,37 @@
 #include "session/frame_stages.h"
 
+#include "animation/update_pass.h"
+#include "render/node_resources.h"
+#include "render/render_frame.h"
+#include "session/video_context.h"
+#include "video/video_player.h"
+#include "video/video_sync.h"
+
 namespace mova {
 
-// Node resources, video, animation and drawing come with their subsystems;
-// until then a loaded composition needs nothing and draws nothing.
-bool PrepareResourcesStage(Session&) { return true; }
-void ResetVideoStage(Session&) {}
-void PumpVideoStage(Session&) {}
-void UpdateStage(Session&, float) {}
-void DrawStage(Session&) {}
+bool PrepareResourcesStage(Session& s) {
+    VideoSyncContext videoSync = VideoSyncContextOf(s);
+    videoSync.pStrLayerPath = &s.strVideoLayerPath;
+    return PrepareResources(s.host, *s.pRoot, s.pRoot, s.strResourceFolder, &videoSync);
+}
 
-void ApplyCameraStage(Session& s) {
-    const HostApi& h = s.host;
-    const CameraState& c = s.camera;
-    h.GameCameraSetType(c.nCameraType);
-    h.GameCameraSetNearFarPlane(1.0f, 80000.0f);
-    h.GameCameraSetFov(c.fCameraFov);
-    h.GameCameraSet(c.vCameraEye.x, c.vCameraEye.z, c.vCameraEye.y, 1);
-    h.GameCameraSet(c.vCameraTarget.x, c.vCameraTarget.z, c.vCameraTarget.y, 2);
+// Only a composition with video layers reaches for the player, so a document
+// without any never loads the video module.
+void ResetVideoStage(Session& s) {
+    if (s.pRoot && s.bVideoPresent) ResetVideo(GetVideoPlayer(), *s.pRoot);
+}
+
+void PumpVideoStage(Session&) { PumpCommands(GetVideoPlayer()); }
+
+void UpdateStage(Session& s, float t) {
+    if (!s.pRoot) return;
+    AnimationContext context{s.camera, s.pRoot->nHeight, s.pNoiseTable};
+    UpdateNodeTree(*s.pRoot, t, context);
+}
+
+void RenderStage(Session& s) {
+    RenderFrame(s.host, s.pRoot, s.camera, s.matIdentity, s.strResourceFolder, s.fCompositionTime,
+                s.drawList, s.drawRecordPool);
 }
 
 }  // namespace mova

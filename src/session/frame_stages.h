@@ -20,11 +20,7 @@ void PumpVideoStage(Session& s);
 // Brings the tree to the composition time `t`.
 void UpdateStage(Session& s, float t);
 
-// Queues and issues the draw records of the tree (between the camera set-up
-// and the restore of the render sequence).
-void DrawStage(Session& s);
-
-// Hands the camera state to the host.
-void ApplyCameraStage(Session& s);
+// Draws the loaded composition through the host camera and viewport.
+void RenderStage(Session& s);
 
 }  // namespace mova

@@ -106,18 +106,7 @@ bool MovaMainLoop(Session& s) {
 
 void MovaMainRender(Session& s) {
     if (!s.pRoot || !s.host.bBound) return;
-    const HostApi& h = s.host;
-    h.GameCameraSaveCurrent();
-    h.SaveLogicViewport();
-    h.ChangeViewportResolution(0, 0, s.pRoot->nWidth, s.pRoot->nHeight, 0);
-    ApplyCameraStage(s);
-    h.ClearBuffer(1, 0, 0, 1);
-    DrawStage(s);
-    int x = 0, y = 0, width = 0, height = 0;
-    if (h.GetLogicViewport(&x, &y, &width, &height)) {
-        h.ChangeViewportResolution(x, y, width, height, 0);
-    }
-    h.GameCameraRestoreLastSave();
+    RenderStage(s);
 }
 
 void MovaRestart(Session& s) { s.bRestartRequested = true; }

@@ -6,11 +6,15 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "animation/camera_state.h"
+#include "animation/noise.h"
 #include "host/host_api.h"
 #include "model/node.h"
+#include "model/types.h"
+#include "render/draw_records.h"
 
 namespace mova {
 
@@ -40,6 +44,15 @@ struct Session {
     void* pHostCallback = nullptr;
 
     CameraState camera;        // written by the transform of a camera layer, read by rendering
+
+    Matrix4 matIdentity;                 // set by every linking; never anything but identity
+    DrawList drawList;                   // this frame's draw records; freed at unload
+    DrawRecordPool drawRecordPool;
+    std::string strVideoLayerPath;       // the resource pass's buffer for a video layer's path
+    // Live as long as a loaded composition (see session/lifecycle.h).
+    std::map<int32_t, Node*> mapIds;     // nId -> first node in walk order; not owning
+    std::map<Node*, Node*> mapLinks;     // node to move -> its setted parent; only linking reads it
+    NoiseTable* pNoiseTable = nullptr;   // owned; built at linking or on first use, freed at unload
 };
 
 Session& TheSession();

@@ -12,8 +12,8 @@ namespace {
 // This process loaded Pictor and Figuro but not Tessera.
 TEST(BindFailure, MissingModuleFailsInitWithBothLines) {
     const Exports& m = Process().mova;
-    EXPECT_FALSE(m.MainInit("a", "b"));
-    auto lines = Process().dir->LogLines();
+    EXPECT_FALSE(Process().bFirstInit);
+    const auto& lines = Process().vecFirstInitLog;
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_TRUE(std::regex_match(LogMessage(lines[0]), std::regex(R"(get vyr module:[0-9a-f]+ [0-9a-f]+ 0)")))
         << lines[0];

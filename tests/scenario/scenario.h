@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "library.h"
 #include "work_dir.h"
@@ -14,6 +15,10 @@ namespace mova::test {
 struct ScenarioProcess {
     Exports mova;
     std::unique_ptr<WorkDir> dir;
+    // The process's first MovaMainInit("videos", null), made before any test
+    // runs, and the log as it stood right after it.
+    bool bFirstInit = false;
+    std::vector<std::string> vecFirstInitLog;
 };
 
 // Set up by the suite's main before any test runs.

@@ -27,6 +27,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the library lacks an export\n");
         return 1;
     }
+    // Binding happens once per process, so it is done here, before any test,
+    // whatever order the suites run in.
+    p.bFirstInit = p.mova.MainInit("videos", nullptr);
+    p.vecFirstInitLog = p.dir->LogLines();
     int result = RUN_ALL_TESTS();
     p.mova.Destory();
     p.dir.reset();

@@ -19,13 +19,12 @@ std::string TodaysLogName() {
            std::to_string(local.tm_mday) + ".log";
 }
 
-// Tests run in this order in one process: binding happens once.
 TEST(Session, InitBindsTheLoadedEngineModules) {
-    EXPECT_TRUE(M().MainInit("videos", nullptr));
+    EXPECT_TRUE(Process().bFirstInit);
     auto files = Process().dir->LogFiles();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].filename().string(), TodaysLogName());
-    auto lines = Process().dir->LogLines();
+    const auto& lines = Process().vecFirstInitLog;
     ASSERT_GE(lines.size(), 2u);
     EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(\[\d{1,2}:\d{1,2}:\d{1,2}\]get vyr module:[0-9a-f]+ [0-9a-f]+ [0-9a-f]+)")))
         << lines[0];
@@ -34,8 +33,9 @@ TEST(Session, InitBindsTheLoadedEngineModules) {
     EXPECT_TRUE(M().MainInit(nullptr, nullptr));   // later calls succeed without binding again
 }
 
-TEST(Session, VersionAndNothingPlayingBeforeAnyFile) {
+TEST(Session, VersionAndNothingPlayingWithoutAFile) {
     EXPECT_STREQ(M().GerVersion(), "MovaRenderDll 1.02");
+    M().UnLoad();
     EXPECT_TRUE(M().IsPlayFinished());
     RecClearCalls();
     EXPECT_FALSE(M().MainLoop());
@@ -44,12 +44,15 @@ TEST(Session, VersionAndNothingPlayingBeforeAnyFile) {
 }
 
 TEST(Session, EmptyFileNameIsLogged) {
+    auto count = [] {
+        int n = 0;
+        for (const auto& line : Process().dir->LogLines()) n += LogMessage(line) == "MovaPlayFile file name is empty.";
+        return n;
+    };
+    int before = count();
     M().PlayFile("");
     M().PlayFile(nullptr);
-    auto lines = Process().dir->LogLines();
-    int count = 0;
-    for (const auto& line : lines) count += LogMessage(line) == "MovaPlayFile file name is empty.";
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(count(), before + 2);
     EXPECT_FALSE(M().MainLoop());
 }
 

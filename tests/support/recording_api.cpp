@@ -1,5 +1,8 @@
 #include "recording_api.h"
 
+#include <cstring>
+#include <string_view>
+
 #include "recorder.h"
 
 namespace mova::test {
@@ -28,6 +31,53 @@ HostApi RecordingHostApi() {
     a.PakFSeek = RecPakFSeek;
     a.PakFTell = RecPakFTell;
     return a;
+}
+
+namespace {
+
+int g_recordingVideoModule = 0;   // its address is the module's handle
+
+platform::ModuleHandle LoadRecordingVideo(const char* dllName) {
+    return dllName && std::string_view(dllName) == "VyrVideo.dll" ? &g_recordingVideoModule : nullptr;
+}
+
+template <typename Fn>
+void* SymbolOf(Fn fn) {
+    void* symbol = nullptr;
+    static_assert(sizeof(symbol) == sizeof(fn));
+    std::memcpy(&symbol, &fn, sizeof(symbol));
+    return symbol;
+}
+
+void* FindRecordingVideoSymbol(platform::ModuleHandle module, const char* name) {
+    if (module != &g_recordingVideoModule || !name) return nullptr;
+    std::string_view n = name;
+    if (n == "VyrVideoInstance") return SymbolOf(&RecVideoInstance);
+    if (n == "VyrVideoInstanceDestroy") return SymbolOf(&RecVideoInstanceDestroy);
+    return nullptr;
+}
+
+}  // namespace
+
+VideoModuleLookup RecordingVideoLookup() {
+    VideoModuleLookup lookup;
+    lookup.LoadModule = LoadRecordingVideo;
+    lookup.FindSymbol = FindRecordingVideoSymbol;
+    return lookup;
+}
+
+VideoPlayer ReadyRecordingVideoPlayer() {
+    VideoPlayer player;
+    BindVideoModule(player.module, RecordingVideoLookup());
+    player.bReady = true;
+    RecClearCalls();
+    return player;
+}
+
+std::vector<std::string> RecordedCalls() {
+    std::vector<std::string> calls;
+    for (int i = 0; i < RecCallCount(); ++i) calls.emplace_back(RecCall(i));
+    return calls;
 }
 
 }  // namespace mova::test

@@ -1,11 +1,27 @@
-// A HostApi bound to the recording host, for tests that run the library's
-// code directly.
+// A HostApi and a video module bound to the recording host, for tests that
+// run the library's code directly.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "host/host_api.h"
+#include "video/video_binding.h"
+#include "video/video_player.h"
 
 namespace mova::test {
 
 HostApi RecordingHostApi();
+
+// Finds the recording video module (the recorder's RecVideoInstance behind
+// the entry point names) without loading anything.
+VideoModuleLookup RecordingVideoLookup();
+
+// A player bound to the recording video module and readied, as a load of a
+// document with video leaves it. The binding's own calls are forgotten.
+VideoPlayer ReadyRecordingVideoPlayer();
+
+// Every call the recorder has kept, in order.
+std::vector<std::string> RecordedCalls();
 
 }  // namespace mova::test

@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "recorder.h"
 #include "recording_api.h"
+#include "render_tree.h"
 #include "session/player.h"
 #include "work_dir.h"
 
@@ -198,6 +200,35 @@ TEST_F(Player, CallbackIsStoredOnly) {
     MovaSetCallBack(s, &token);
     EXPECT_EQ(s.pHostCallback, &token);
     EXPECT_EQ(RecCallCount(), 0);
+}
+
+TEST_F(Player, ClockWaitsForImagesAndUnloadFreesTheRecords) {
+    Load(10.0f);
+    auto layer = std::make_unique<Node>();
+    layer->strFileName = "logo.png";
+    layer->pParent = s.pRoot;
+    layer->fEndTime = 10.0f;
+    s.pRoot->vecChildren.push_back(layer.get());
+    s.pRoot->vecDrawList.push_back(layer.get());
+    s.strResourceFolder = "intro\\";
+
+    RecSetTime(500);
+    RecFailCreate("Vyr_MyBitmapCreate", 1);
+    EXPECT_FALSE(MovaMainLoop(s));
+    EXPECT_FALSE(MovaMainLoop(s));
+    EXPECT_EQ(s.nStartTick, 0u);
+    RecFailCreate("Vyr_MyBitmapCreate", 0);
+    EXPECT_TRUE(MovaMainLoop(s));
+    EXPECT_EQ(s.nStartTick, 500u);
+    EXPECT_EQ(test::RecordedCalls("Vyr_MyBitmapCreate").back(),
+              R"(Vyr_MyBitmapCreate("intro\\logo.png") -> bitmap#1 0x0)");
+
+    MovaMainRender(s);
+    EXPECT_EQ(s.drawList.vecRecords.size(), 1u);
+    s.pRoot->vecChildren.clear();   // the layer is this test's to free
+    MovaUnLoad(s);
+    EXPECT_TRUE(s.drawList.vecRecords.empty());
+    EXPECT_TRUE(s.drawRecordPool.vecSpare.empty());
 }
 
 TEST_F(Player, RenderWithoutCompositionCallsNothing) {

@@ -1,0 +1,173 @@
+#include "animation/matrix_math.h"
+
+#include <cmath>
+
+namespace mova {
+namespace {
+
+Matrix4 FromRows(float m11, float m12, float m13, float m21, float m22, float m23, float m31,
+                 float m32, float m33) {
+    Matrix4 m;
+    m.at(0, 0) = m11, m.at(0, 1) = m12, m.at(0, 2) = m13;
+    m.at(1, 0) = m21, m.at(1, 1) = m22, m.at(1, 2) = m23;
+    m.at(2, 0) = m31, m.at(2, 1) = m32, m.at(2, 2) = m33;
+    return m;
+}
+
+}  // namespace
+
+Matrix4 Multiply(const Matrix4& a, const Matrix4& b) {
+    Matrix4 r;
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            r.at(i, j) = a.at(i, 0) * b.at(0, j) + a.at(i, 1) * b.at(1, j) +
+                         a.at(i, 2) * b.at(2, j) + a.at(i, 3) * b.at(3, j);
+        }
+    }
+    return r;
+}
+
+Matrix4 Translation(const Vec3& v) {
+    Matrix4 m;
+    m.at(3, 0) = v.x, m.at(3, 1) = v.y, m.at(3, 2) = v.z;
+    return m;
+}
+
+Matrix4 Scaling(const Vec3& s) { return FromRows(s.x, 0, 0, 0, s.y, 0, 0, 0, s.z); }
+
+Matrix4 RotationX(float radians) {
+    float c = std::cos(radians), s = std::sin(radians);
+    return FromRows(1, 0, 0, 0, c, s, 0, -s, c);
+}
+
+Matrix4 RotationY(float radians) {
+    float c = std::cos(radians), s = std::sin(radians);
+    return FromRows(c, 0, -s, 0, 1, 0, s, 0, c);
+}
+
+Matrix4 RotationZ(float radians) {
+    float c = std::cos(radians), s = std::sin(radians);
+    return FromRows(c, s, 0, -s, c, 0, 0, 0, 1);
+}
+
+Matrix4 YawPitchRollMatrix(float yaw, float pitch, float roll) {
+    return Multiply(Multiply(RotationZ(roll), RotationX(pitch)), RotationY(yaw));
+}
+
+Quaternion YawPitchRollQuaternion(float yaw, float pitch, float roll) {
+    float sy = std::sin(yaw / 2), cy = std::cos(yaw / 2);
+    float sp = std::sin(pitch / 2), cp = std::cos(pitch / 2);
+    float sr = std::sin(roll / 2), cr = std::cos(roll / 2);
+    Quaternion q;
+    q.x = cy * sp * cr + sy * cp * sr;
+    q.y = sy * cp * cr - cy * sp * sr;
+    q.z = cy * cp * sr - sy * sp * cr;
+    q.w = cy * cp * cr + sy * sp * sr;
+    return q;
+}
+
+Matrix4 RotationMatrix(const Quaternion& q) {
+    float x = q.x, y = q.y, z = q.z, w = q.w;
+    return FromRows(1 - 2 * (y * y + z * z), 2 * (x * y + z * w), 2 * (x * z - y * w),
+                    2 * (x * y - z * w), 1 - 2 * (x * x + z * z), 2 * (y * z + x * w),
+                    2 * (x * z + y * w), 2 * (y * z - x * w), 1 - 2 * (x * x + y * y));
+}
+
+Quaternion QuaternionFromMatrix(const Matrix4& m) {
+    float m11 = m.at(0, 0), m22 = m.at(1, 1), m33 = m.at(2, 2);
+    float trace = m11 + m22 + m33;
+    Quaternion q;
+    if (trace > 0) {
+        q.w = 0.5f * std::sqrt(trace + 1);
+        float k = 0.25f / q.w;
+        q.x = (m.at(1, 2) - m.at(2, 1)) * k;
+        q.y = (m.at(2, 0) - m.at(0, 2)) * k;
+        q.z = (m.at(0, 1) - m.at(1, 0)) * k;
+    } else if (m11 >= m22 && m11 >= m33) {
+        q.x = 0.5f * std::sqrt(1 + m11 - m22 - m33);
+        float k = 0.25f / q.x;
+        q.y = (m.at(0, 1) + m.at(1, 0)) * k;
+        q.z = (m.at(0, 2) + m.at(2, 0)) * k;
+        q.w = (m.at(1, 2) - m.at(2, 1)) * k;
+    } else if (m22 >= m33) {
+        q.y = 0.5f * std::sqrt(1 - m11 + m22 - m33);
+        float k = 0.25f / q.y;
+        q.x = (m.at(0, 1) + m.at(1, 0)) * k;
+        q.z = (m.at(1, 2) + m.at(2, 1)) * k;
+        q.w = (m.at(2, 0) - m.at(0, 2)) * k;
+    } else {
+        q.z = 0.5f * std::sqrt(1 - m11 - m22 + m33);
+        float k = 0.25f / q.z;
+        q.x = (m.at(0, 2) + m.at(2, 0)) * k;
+        q.y = (m.at(1, 2) + m.at(2, 1)) * k;
+        q.w = (m.at(0, 1) - m.at(1, 0)) * k;
+    }
+    return q;
+}
+
+Quaternion QuaternionProduct(const Quaternion& first, const Quaternion& then) {
+    // The Hamilton product then · first: with row vectors the quaternion
+    // applied first stands on the right.
+    const Quaternion& a = first;
+    const Quaternion& b = then;
+    Quaternion r;
+    r.x = b.w * a.x + b.x * a.w + b.y * a.z - b.z * a.y;
+    r.y = b.w * a.y - b.x * a.z + b.y * a.w + b.z * a.x;
+    r.z = b.w * a.z + b.x * a.y - b.y * a.x + b.z * a.w;
+    r.w = b.w * a.w - b.x * a.x - b.y * a.y - b.z * a.z;
+    return r;
+}
+
+Quaternion Slerp(const Quaternion& q1, const Quaternion& q2, float f) {
+    float d = q1.x * q2.x + q1.y * q2.y + q1.z * q2.z + q1.w * q2.w;
+    float sign = d < 0 ? -1.0f : 1.0f;
+    float a = sign * d;
+    float k1, k2;
+    if (1 - a <= 1.1920929e-7f) {
+        // Nearly the same rotation: the arc is too short for its sine.
+        k1 = 1 - f;
+        k2 = f;
+    } else {
+        float s = std::sqrt(1 - a * a);
+        float theta = std::atan2(s, a);
+        k1 = std::sin((1 - f) * theta) / s;
+        k2 = std::sin(f * theta) / s;
+    }
+    k2 *= sign;
+    return {k1 * q1.x + k2 * q2.x, k1 * q1.y + k2 * q2.y, k1 * q1.z + k2 * q2.z,
+            k1 * q1.w + k2 * q2.w};
+}
+
+Matrix4 AffineTransformation(const Vec3& scalingCentre, const Vec3& scaling,
+                             const Vec3& rotationCentre, const Quaternion& rotation,
+                             const Vec3& translation) {
+    // The chain of the seven factors, multiplied out: the linear part is
+    // Scaling · Rotation, and the translations fold into the fourth row.
+    Matrix4 r = RotationMatrix(rotation);
+    const float s[3] = {scaling.x, scaling.y, scaling.z};
+    const float k[3] = {scalingCentre.x, scalingCentre.y, scalingCentre.z};
+    const float c[3] = {rotationCentre.x, rotationCentre.y, rotationCentre.z};
+    const float d[3] = {translation.x, translation.y, translation.z};
+    float offset[3];
+    for (int i = 0; i < 3; ++i) offset[i] = (-k[i] * s[i] + k[i]) - c[i];
+    Matrix4 m;
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) m.at(i, j) = s[i] * r.at(i, j);
+        m.at(3, j) = offset[0] * r.at(0, j) + offset[1] * r.at(1, j) + offset[2] * r.at(2, j) +
+                     c[j] + d[j];
+    }
+    return m;
+}
+
+Vec3 TransformCoord(const Vec3& v, const Matrix4& m) {
+    float out[4];
+    for (int j = 0; j < 4; ++j) {
+        out[j] = v.x * m.at(0, j) + v.y * m.at(1, j) + v.z * m.at(2, j) + m.at(3, j);
+    }
+    if (out[3] != 1) {
+        for (int j = 0; j < 3; ++j) out[j] /= out[3];
+    }
+    return {out[0], out[1], out[2]};
+}
+
+}  // namespace mova

@@ -1,0 +1,115 @@
+#include "animation/node_transform.h"
+
+#include <cmath>
+
+#include "animation/matrix_math.h"
+#include "animation/track_evaluation.h"
+#include "animation/update_pass.h"
+
+namespace mova {
+namespace {
+
+// Just below 180/pi: 57.295776 rounded to single precision and widened.
+constexpr double kRadiansToDegrees = 57.2957763671875;
+
+Vec3 Minus(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+// Evaluates `track` into `value` when the track is animated.
+void Evaluate(const Node& node, const Track& track, const std::vector<Keyframe>& keys, float t,
+              Vec3& value, AnimationContext& context) {
+    if (IsAnimated(track)) EvaluateTrack(node, track, keys, t, &value, nullptr, context.pNoiseTable);
+}
+
+// A single-angle track starts from zero: an animated rotation replaces the
+// static one.
+float EvaluateAngle(const Node& node, const Track& track, const std::vector<Keyframe>& keys,
+                    float t, float staticValue, float Vec3::*component, AnimationContext& context) {
+    if (!IsAnimated(track)) return staticValue;
+    Vec3 value;
+    EvaluateTrack(node, track, keys, t, &value, nullptr, context.pNoiseTable);
+    return value.*component;
+}
+
+void ComputeLayer(Node& node, float t, AnimationContext& context) {
+    Vec3 position = node.vPos, scale = node.vScale, anchor = node.vAnchorPoint;
+    Vec3 alpha = node.vAlpha;
+    node.fOpacity = alpha.x;
+
+    Evaluate(node, node.trackPos, node.vecKeyPos, t, position, context);
+    float rz = EvaluateAngle(node, node.trackRotate, node.vecKeyRotate, t, node.vRotate.z, &Vec3::z,
+                             context);
+    float rx = EvaluateAngle(node, node.trackRotateX, node.vecKeyRotateX, t, node.vRotate.x,
+                             &Vec3::x, context);
+    float ry = EvaluateAngle(node, node.trackRotateY, node.vecKeyRotateY, t, node.vRotate.y,
+                             &Vec3::y, context);
+    Evaluate(node, node.trackScale, node.vecKeyScale, t, scale, context);
+    Evaluate(node, node.trackAnchorPoint, node.vecKeyAnchorPoint, t, anchor, context);
+    Quaternion orientation;
+    if (IsAnimated(node.trackOrientation)) {
+        EvaluateTrack(node, node.trackOrientation, node.vecKeyOrientation, t, nullptr, &orientation,
+                      context.pNoiseTable);
+    } else {
+        orientation = YawPitchRollQuaternion(node.vOrientation.y * kDegreesToRadians,
+                                             node.vOrientation.x * kDegreesToRadians,
+                                             node.vOrientation.z * kDegreesToRadians);
+    }
+    if (IsAnimated(node.trackAlpha)) {
+        EvaluateTrack(node, node.trackAlpha, node.vecKeyAlpha, t, &alpha, nullptr,
+                      context.pNoiseTable);
+        node.fOpacity = alpha.x;
+    }
+
+    // The X/Y/Z rotation turns points first, the orientation after it.
+    Quaternion rotation = YawPitchRollQuaternion(ry * kDegreesToRadians, rx * kDegreesToRadians,
+                                                 rz * kDegreesToRadians);
+    Quaternion q = QuaternionProduct(rotation, orientation);
+    // The anchor point is the pivot of scale and rotation and lands on the position.
+    Matrix4 local = AffineTransformation(anchor, scale, anchor, q, Minus(position, anchor));
+    node.matWorld = node.pParent ? Multiply(local, node.pParent->matWorld) : local;
+
+    if (node.pParent) {
+        // Opacity follows the document's nesting, not the links: a linked
+        // layer asks the layer it was read under.
+        const Node* source = node.nSettedParentId != -1 ? node.pOrigParent : node.pParent;
+        if (source) node.fOpacity = source->fOpacity / 100 * node.fOpacity;
+    }
+    node.matDraw = ExchangeYZ(node.matWorld);
+}
+
+void ComputeCamera(Node& node, float t, AnimationContext& context) {
+    node.matWorld = node.pParent ? node.pParent->matWorld : Matrix4{};
+
+    double halfHeight = static_cast<double>(static_cast<float>(context.nRootHeight)) * 0.5;
+    double zoom = node.vCameraZoom.x;
+    context.camera.fCameraFov =
+        static_cast<float>(2.0 * std::atan2(halfHeight, zoom) * kRadiansToDegrees);
+
+    Vec3 eye = node.vPos, target = node.vAnchorPoint;
+    Evaluate(node, node.trackAnchorPoint, node.vecKeyAnchorPoint, t, target, context);
+    Evaluate(node, node.trackPos, node.vecKeyPos, t, eye, context);
+    eye = TransformCoord(eye, node.matWorld);
+    target = TransformCoord(target, node.matWorld);
+
+    context.camera.vCameraEye = {eye.x, eye.z, eye.y};
+    context.camera.vCameraTarget = {target.x, target.z, target.y};
+    context.camera.nCameraType = 1;
+}
+
+}  // namespace
+
+Matrix4 ExchangeYZ(const Matrix4& m) {
+    Matrix4 x;
+    x.at(1, 1) = 0, x.at(1, 2) = 1;
+    x.at(2, 1) = 1, x.at(2, 2) = 0;
+    return Multiply(Multiply(x, m), x);
+}
+
+void ComputeNodeTransform(Node& node, float t, AnimationContext& context) {
+    if (node.bIsCamera) {
+        ComputeCamera(node, t, context);
+    } else {
+        ComputeLayer(node, t, context);
+    }
+}
+
+}  // namespace mova

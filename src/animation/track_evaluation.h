@@ -1,0 +1,39 @@
+// The value of one animated property at a composition time.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "animation/noise.h"
+#include "model/node.h"
+
+namespace mova {
+
+// Applies the track's expression, then reads its samples at the (possibly
+// looped) time: linear interpolation into `vector`, spherical into
+// `orientation`. Either output may be null. `vector` comes in holding the
+// value to start from; with a time that compares with no sample nothing is
+// written. `noise` is built on the first wiggle if it does not exist.
+void EvaluateTrack(const Node& node, const Track& track, const std::vector<Keyframe>& keyframes,
+                   float t, Vec3* vector, Quaternion* orientation, NoiseTable*& noise);
+
+// The time at which the samples are read: t itself unless a loopOut of type
+// "cycle" or "pingpong" applies after the last key.
+float RemapLoopTime(const Track& track, const std::vector<Keyframe>& keyframes, float t);
+
+// The samples around `time` (times already shifted by `shift`): `lower` the
+// last sample whose time is at most `time`, `upper` the first whose time is
+// greater, -1 for none. The scan visits every sample and holds for any order;
+// the bisection needs times that never decrease.
+struct SampleBracket {
+    int32_t lower = -1;
+    int32_t upper = -1;
+};
+SampleBracket ScanSamples(const std::vector<SerialSample>& samples, float shift, float time);
+SampleBracket BisectSamples(const std::vector<SerialSample>& samples, float shift, float time);
+
+// True when the sample times are finite and never decrease, so that the
+// bisection finds what the scan finds.
+bool SamplesAscending(const std::vector<SerialSample>& samples);
+
+}  // namespace mova

@@ -1,0 +1,74 @@
+#include "model/data_file.h"
+
+#include <bit>
+
+#include "session/log.h"
+
+namespace mova {
+
+void OpenDataFile(DataFile& file, const HostApi& host, const std::string& path) {
+    CloseDataFile(file);
+    file.pHost = &host;
+    VyrPakHandle handle = nullptr;
+    if (host.PakFOpen(path.c_str(), &handle) != 0) {
+        Log("mova read file:%s failed", path.c_str());
+        return;
+    }
+    if (!handle) return;
+    file.hFile = handle;
+    // The size bounds every later read, so that no count or offset from the
+    // document can send a read or an allocation past the end of the file.
+    host.PakFSeek(handle, 0, 2);
+    long size = host.PakFTell(handle);
+    host.PakFSeek(handle, 0, 0);
+    file.nSize = size > 0 ? size : 0;
+    unsigned char header[4] = {0, 0, 0, 0};
+    if (ReadDataBytes(file, 0, header, sizeof(header)) == sizeof(header)) {
+        file.nHeader = DataWordAt(header);
+    }
+}
+
+size_t ReadDataBytes(DataFile& file, int64_t offset, void* destination, size_t count) {
+    if (!file.hFile || !destination || count == 0) return 0;
+    if (offset < 0 || offset >= file.nSize) return 0;
+    uint64_t available = static_cast<uint64_t>(file.nSize - offset);
+    if (count > available) count = static_cast<size_t>(available);
+    file.pHost->PakFSeek(file.hFile, static_cast<long>(offset), 0);
+    file.pHost->PAKFRead(destination, count, 1, file.hFile);
+    return count;
+}
+
+DataBlock ReadDataBlock(DataFile& file, int64_t offset, size_t entrySize) {
+    DataBlock block;
+    unsigned char countBytes[4];
+    if (entrySize == 0 || ReadDataBytes(file, offset, countBytes, sizeof(countBytes)) != sizeof(countBytes)) {
+        return block;
+    }
+    auto count = static_cast<int32_t>(DataWordAt(countBytes));
+    if (count <= 0) return block;
+    uint64_t held = static_cast<uint64_t>(file.nSize - (offset + 4)) / entrySize;
+    size_t entries = static_cast<uint64_t>(count) < held ? static_cast<size_t>(count) : static_cast<size_t>(held);
+    if (entries == 0) return block;
+    file.vecBlock.resize(entries * entrySize);
+    ReadDataBytes(file, offset + 4, file.vecBlock.data(), file.vecBlock.size());
+    block.pEntries = file.vecBlock.data();
+    block.nCount = entries;
+    return block;
+}
+
+void CloseDataFile(DataFile& file) {
+    if (file.hFile) file.pHost->PakFClose(file.hFile);
+    file.hFile = nullptr;
+    file.nHeader = 0;
+    file.nSize = 0;
+    file.vecBlock.clear();
+}
+
+uint32_t DataWordAt(const unsigned char* bytes) {
+    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+float DataFloatAt(const unsigned char* bytes) { return std::bit_cast<float>(DataWordAt(bytes)); }
+
+}  // namespace mova

@@ -1,0 +1,52 @@
+// The side data file: a little-endian binary file beside the document that
+// holds keyframe and sample blocks, addressed by byte offsets that the
+// document's "data" attributes give.
+//
+// A file is current only while one document is read; the reader owns it and
+// hands it to the keyframe parsers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/host_api.h"
+
+namespace mova {
+
+struct DataFile {
+    const HostApi* pHost = nullptr;
+    VyrPakHandle hFile = nullptr;   // null when the open failed: every read then gives nothing
+    uint32_t nHeader = 0;           // the first four bytes, not interpreted
+    int64_t nSize = 0;              // taken once at open; no read goes past it
+    std::vector<unsigned char> vecBlock;   // the entries of the latest block, reused
+};
+
+// The entries of one block as they lie in the file.
+struct DataBlock {
+    const unsigned char* pEntries = nullptr;
+    size_t nCount = 0;
+};
+
+// Closes whatever `file` held, then opens `path`; a failed open is logged
+// and leaves a file that reads nothing.
+void OpenDataFile(DataFile& file, const HostApi& host, const std::string& path);
+
+// Reads up to `count` bytes at `offset` into `destination`; answers how many
+// it read (fewer at the end of the file, none outside it).
+size_t ReadDataBytes(DataFile& file, int64_t offset, void* destination, size_t count);
+
+// The block at `offset`: an int32 count, then that many entries of
+// `entrySize` bytes, read with one host read. A count past the end of the
+// file gives only the complete entries the file holds; a count of 0 or less
+// gives none.
+DataBlock ReadDataBlock(DataFile& file, int64_t offset, size_t entrySize);
+
+void CloseDataFile(DataFile& file);
+
+// Little-endian values of the file.
+uint32_t DataWordAt(const unsigned char* bytes);
+float DataFloatAt(const unsigned char* bytes);
+
+}  // namespace mova

@@ -1,0 +1,147 @@
+#include "model/keyframes.h"
+
+#include "model/category.h"
+#include "model/scan.h"
+
+namespace mova {
+namespace {
+
+constexpr size_t kFullEntrySize = 16;    // time, x, y, z
+constexpr size_t kSingleEntrySize = 8;   // time, value
+
+// The block offset of a "data" attribute; false unless it holds two integers
+// (the second is required but means nothing to playback).
+bool BlockOffset(const char* dataAttribute, int32_t& offset) {
+    int32_t unused = 0;
+    return dataAttribute && ScanIntPair(dataAttribute, offset, unused) == 2;
+}
+
+void ReadFrame(const xmlNode* frame, Keyframe& key) {
+    for (const xmlNode* child = frame->children; child; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE) continue;
+        ElementText text(child);
+        if (!text) continue;
+        if (IsElement(child, "time")) {
+            ScanFloat(text.get(), key.fTime);
+        } else if (IsElement(child, "data")) {
+            ScanVec3(text.get(), key.vData);
+        } else if (IsElement(child, "tan_in")) {
+            ScanVec3(text.get(), key.vTanIn);
+        } else if (IsElement(child, "tan_out")) {
+            ScanVec3(text.get(), key.vTanOut);
+        } else if (IsElement(child, "flags")) {
+            ScanInt(text.get(), key.nFlags);
+        } else if (IsElement(child, "interpolation_in")) {
+            ScanInt(text.get(), key.nInterpolationIn);
+        } else if (IsElement(child, "interpolation_out")) {
+            ScanInt(text.get(), key.nInterpolationOut);
+        }
+    }
+}
+
+// The sampled value: all three components, or one with the other two at 0.
+void ScanSampleData(const char* text, int componentSelector, Vec3& value) {
+    switch (componentSelector) {
+        case kComponentX:
+            value.y = value.z = 0.0f;
+            ScanFloat(text, value.x);
+            break;
+        case kComponentY:
+            value.x = value.z = 0.0f;
+            ScanFloat(text, value.y);
+            break;
+        case kComponentZ:
+            value.x = value.y = 0.0f;
+            ScanFloat(text, value.z);
+            break;
+        default:
+            ScanVec3(text, value);
+            break;
+    }
+}
+
+void ReadSampleFrame(const xmlNode* frame, int componentSelector, SerialSample& sample) {
+    for (const xmlNode* child = frame->children; child; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE) continue;
+        ElementText text(child);
+        if (!text) continue;
+        if (IsElement(child, "time")) {
+            ScanFloat(text.get(), sample.fTime);
+        } else if (IsElement(child, "data")) {
+            ScanSampleData(text.get(), componentSelector, sample.vData);
+        }
+    }
+}
+
+// Keyframes from a keyframe block carry no tangents, flags or interpolation.
+void ReadKeyframeBlock(DataFile& dataFile, int32_t offset, std::vector<Keyframe>& keyframeList) {
+    DataBlock block = ReadDataBlock(dataFile, offset, kFullEntrySize);
+    keyframeList.reserve(keyframeList.size() + block.nCount);
+    for (size_t i = 0; i < block.nCount; ++i) {
+        const unsigned char* entry = block.pEntries + i * kFullEntrySize;
+        Keyframe key;
+        key.fTime = DataFloatAt(entry);
+        key.vData = {DataFloatAt(entry + 4), DataFloatAt(entry + 8), DataFloatAt(entry + 12)};
+        keyframeList.push_back(key);
+    }
+}
+
+void ReadSampleBlock(DataFile& dataFile, int32_t offset, int componentSelector, Track& track) {
+    size_t entrySize = componentSelector == kAllComponents ? kFullEntrySize : kSingleEntrySize;
+    DataBlock block = ReadDataBlock(dataFile, offset, entrySize);
+    track.vecSamples.reserve(track.vecSamples.size() + block.nCount);
+    for (size_t i = 0; i < block.nCount; ++i) {
+        const unsigned char* entry = block.pEntries + i * entrySize;
+        SerialSample sample;
+        sample.fTime = DataFloatAt(entry);
+        switch (componentSelector) {
+            case kComponentX: sample.vData.x = DataFloatAt(entry + 4); break;
+            case kComponentY: sample.vData.y = DataFloatAt(entry + 4); break;
+            case kComponentZ: sample.vData.z = DataFloatAt(entry + 4); break;
+            default:
+                sample.vData = {DataFloatAt(entry + 4), DataFloatAt(entry + 8), DataFloatAt(entry + 12)};
+                break;
+        }
+        track.vecSamples.push_back(sample);
+    }
+}
+
+}  // namespace
+
+void ParseKeyframes(DataFile& dataFile, const xmlNode* frames, const char* dataAttribute,
+                    std::vector<Keyframe>& keyframeList) {
+    // Time, flags and interpolation carry over from the previous frame of the
+    // element when a frame leaves them out; values and tangents do not.
+    Keyframe working;
+    for (const xmlNode* frame = frames; frame; frame = frame->next) {
+        if (!IsElement(frame, "frame")) continue;
+        working.vData = working.vTanIn = working.vTanOut = Vec3{};
+        ReadFrame(frame, working);
+        keyframeList.push_back(working);
+    }
+    int32_t offset = 0;
+    if (keyframeList.empty() && BlockOffset(dataAttribute, offset)) {
+        ReadKeyframeBlock(dataFile, offset, keyframeList);
+    }
+}
+
+void ParseSerial(DataFile& dataFile, const xmlNode* frames, const char* dataAttribute, Track& track,
+                 int componentSelector) {
+    SerialSample working;
+    for (const xmlNode* child = frames; child; child = child->next) {
+        if (IsElement(child, "expression")) {
+            ElementText text(child);
+            if (text) track.strExpression = text.get();
+        } else if (IsElement(child, "frame")) {
+            working.vData = Vec3{};
+            ReadSampleFrame(child, componentSelector, working);
+            track.vecSamples.push_back(working);
+        }
+    }
+    int32_t offset = 0;
+    if (track.vecSamples.empty() && BlockOffset(dataAttribute, offset)) {
+        ReadSampleBlock(dataFile, offset, componentSelector, track);
+    }
+}
+
+}  // namespace mova

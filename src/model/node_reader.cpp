@@ -1,0 +1,160 @@
+#include "model/node_reader.h"
+
+#include <memory>
+
+#include "model/category.h"
+#include "model/keyframes.h"
+#include "model/local_text.h"
+#include "model/scan.h"
+#include "session/log.h"
+
+namespace mova {
+namespace {
+
+using ValueReader = void (*)(ReadContext& context, Node& node, const char* text);
+
+struct ValueElement {
+    const char* name;
+    ValueReader read;
+};
+
+bool IsOne(const char* text) {
+    int32_t value = 0;
+    ScanInt(text, value);
+    return value == 1;
+}
+
+// The elements that set one field from their text, in the order they are
+// tried.
+constexpr ValueElement kValueElements[] = {
+    {"setted_parent", [](ReadContext&, Node& n, const char* t) { ScanInt(t, n.nSettedParentId); }},
+    {"width", [](ReadContext&, Node& n, const char* t) { ScanInt(t, n.nWidth); }},
+    {"height", [](ReadContext&, Node& n, const char* t) { ScanInt(t, n.nHeight); }},
+    {"is_3d", [](ReadContext&, Node& n, const char* t) { n.bIs3D = IsOne(t); }},
+    {"is_mp4",
+     [](ReadContext& c, Node& n, const char* t) {
+         n.bIsMp4 = IsOne(t);
+         if (n.bIsMp4) c.bHasVideo = true;
+     }},
+    {"time", [](ReadContext&, Node& n, const char* t) { ScanFloat4(t, n.fTime); }},
+    {"blending_mode", [](ReadContext&, Node& n, const char* t) { ScanInt(t, n.nBlendingMode); }},
+    {"name", [](ReadContext&, Node& n, const char* t) { n.strName = Utf8ToLocal(t); }},
+    {"type_name", [](ReadContext&, Node& n, const char* t) { n.strTypeName = Utf8ToLocal(t); }},
+    {"item_name", [](ReadContext&, Node& n, const char* t) { n.strItemName = Utf8ToLocal(t); }},
+    {"file_name", [](ReadContext&, Node& n, const char* t) { n.strFileName = Utf8ToLocal(t); }},
+    {"pos", [](ReadContext&, Node& n, const char* t) { ScanVec3(t, n.vPos); }},
+    {"rotate", [](ReadContext&, Node& n, const char* t) { ScanVec3(t, n.vRotate); }},
+    {"scale",
+     [](ReadContext&, Node& n, const char* t) {
+         // Percent in the document; a component the text leaves out is
+         // divided too, so a default 1 becomes 0.01.
+         ScanVec3(t, n.vScale);
+         n.vScale = {n.vScale.x / 100.0f, n.vScale.y / 100.0f, n.vScale.z / 100.0f};
+     }},
+    {"anchorpoint", [](ReadContext&, Node& n, const char* t) { ScanVec3(t, n.vAnchorPoint); }},
+    {"orientation", [](ReadContext&, Node& n, const char* t) { ScanVec3(t, n.vOrientation); }},
+    {"camera_zoom",
+     [](ReadContext&, Node& n, const char* t) {
+         n.bIsCamera = true;   // any text makes the layer the camera, a number or not
+         ScanFloat(t, n.vCameraZoom.x);
+     }},
+    {"alpha", [](ReadContext&, Node& n, const char* t) { ScanFloat(t, n.vAlpha.x); }},
+};
+
+void ReadChildren(ReadContext& context, Node& node, const xmlNode* children) {
+    // Every child counts as a node element, whatever its name or kind.
+    for (const xmlNode* element = children; element; element = element->next) {
+        auto child = std::make_unique<Node>();
+        node.vecChildren.push_back(child.get());
+        ParseNode(context, *child.release(), element, &node);
+    }
+}
+
+// False when the element has no "category": the rest of the node element is
+// then left unread.
+bool ReadKeyframesElement(ReadContext& context, Node& node, const xmlNode* element) {
+    AttributeText data(element, "data");
+    AttributeText category(element, "category");
+    if (!category) {
+        Log("pData = xmlGetProp(xml_child_node, KEY_STR_CATEGORY)");
+        return false;
+    }
+    if (std::vector<Keyframe>* list = KeyframeListOf(node, category.get())) {
+        ParseKeyframes(context.dataFile, element->children, data.get(), *list);
+    } else {
+        Log("Doesn't recognize identify:%s", category.get());
+    }
+    return true;
+}
+
+bool ReadSerialElement(ReadContext& context, Node& node, const xmlNode* element) {
+    AttributeText data(element, "data");
+    AttributeText category(element, "category");
+    if (!category) {
+        Log("pData = xmlGetProp(xml_child_node, KEY_STR_CATEGORY)");
+        return false;
+    }
+    int selector = kAllComponents;
+    Track* track = TrackOf(node, category.get(), selector);
+    if (!track) return true;
+    ParseSerial(context.dataFile, element->children, data.get(), *track, selector);
+    if (track == &node.trackScale) {
+        // Percent to factor, over the whole track: samples an earlier "scale"
+        // element of this node put there are divided again.
+        for (SerialSample& sample : track->vecSamples) {
+            sample.vData = {sample.vData.x / 100.0f, sample.vData.y / 100.0f, sample.vData.z / 100.0f};
+        }
+    }
+    return true;
+}
+
+// The document repeats the structural parent's id; a mismatch is only
+// reported, the node stays where the document put it.
+void CheckParent(const xmlNode* element, const Node* structuralParent) {
+    ElementText text(element);
+    if (!text) return;
+    int32_t parentId = 0;
+    ScanInt(text.get(), parentId);
+    if (structuralParent && structuralParent->nId == parentId) return;
+    Log("if (!pNodeParent || pNodeParent->nId != nParentId)(%d %d)",
+        structuralParent ? structuralParent->nId : -1, parentId);
+}
+
+void ReadValueElement(ReadContext& context, Node& node, const xmlNode* element) {
+    for (const ValueElement& value : kValueElements) {
+        if (xmlStrcmp(element->name, BAD_CAST value.name) != 0) continue;
+        ElementText text(element);
+        if (text) value.read(context, node, text.get());
+        return;
+    }
+}
+
+}  // namespace
+
+void ParseNode(ReadContext& context, Node& node, const xmlNode* element, Node* structuralParent) {
+    {
+        AttributeText id(element, "id");
+        if (!id) {
+            Log("pData = xmlGetProp(xml_node, KEY_STR_ID)");
+            return;
+        }
+        ScanInt(id.get(), node.nId);
+    }
+    node.pParent = structuralParent;
+    for (const xmlNode* child = element->children; child; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE) continue;
+        if (IsElement(child, "children")) {
+            ReadChildren(context, node, child->children);
+        } else if (IsElement(child, "keyframes")) {
+            if (!ReadKeyframesElement(context, node, child)) return;
+        } else if (IsElement(child, "keyframes_serial")) {
+            if (!ReadSerialElement(context, node, child)) return;
+        } else if (IsElement(child, "parent")) {
+            CheckParent(child, structuralParent);
+        } else {
+            ReadValueElement(context, node, child);
+        }
+    }
+}
+
+}  // namespace mova

@@ -1,0 +1,121 @@
+#include "model/reader.h"
+
+#include <climits>
+#include <memory>
+#include <new>
+
+#include <libxml/parser.h>
+
+#include "model/data_file.h"
+#include "model/node_reader.h"
+#include "model/tree.h"
+#include "session/log.h"
+
+namespace mova {
+namespace {
+
+// Recover from malformed input where possible, never touch the network, and
+// leave entities unexpanded and external ones unloaded (no XML_PARSE_NOENT,
+// no DTD loading); libxml2's own depth and entity-amplification limits stay
+// on. Blank text between elements is dropped for this parse only, so the
+// process's libxml2 defaults are left alone, and the parser's complaints are
+// not printed: the result says all the reader needs.
+constexpr int kParseOptions =
+    XML_PARSE_RECOVER | XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+struct DocumentGuard {
+    xmlDocPtr doc = nullptr;
+    ~DocumentGuard() {
+        if (doc) xmlFreeDoc(doc);
+    }
+};
+
+struct DataFileGuard {
+    DataFile& file;
+    ~DataFileGuard() { CloseDataFile(file); }
+};
+
+struct TreeGuard {
+    Node* root = nullptr;
+    ~TreeGuard() { DeleteNodeTree(root); }
+    Node* release() {
+        Node* r = root;
+        root = nullptr;
+        return r;
+    }
+};
+
+struct FileBuffer {
+    std::unique_ptr<char[]> bytes;
+    int size = 0;
+};
+
+// The whole document in one read into one buffer of exactly its size.
+FileBuffer ReadDocument(const HostApi& host, const std::string& path) {
+    FileBuffer buffer;
+    VyrPakHandle handle = nullptr;
+    if (host.PakFOpen(path.c_str(), &handle) != 0 || !handle) return buffer;
+    host.PakFSeek(handle, 0, 2);
+    long size = host.PakFTell(handle);
+    host.PakFSeek(handle, 0, 0);
+    // libxml2 takes the length as an int.
+    if (size > 0 && size <= INT_MAX) {
+        buffer.bytes.reset(new (std::nothrow) char[static_cast<size_t>(size)]);
+        if (buffer.bytes) {
+            buffer.size = static_cast<int>(size);
+            host.PAKFRead(buffer.bytes.get(), 1, static_cast<size_t>(size), handle);
+        }
+    }
+    host.PakFClose(handle);
+    return buffer;
+}
+
+Node* ReadTree(const HostApi& host, const std::string& path, bool& hasVideo) {
+    DocumentGuard parsed;
+    {
+        FileBuffer buffer = ReadDocument(host, path);
+        if (!buffer.bytes) return nullptr;
+        parsed.doc = xmlReadMemory(buffer.bytes.get(), buffer.size, path.c_str(), "UTF-8", kParseOptions);
+    }
+    if (!parsed.doc) {
+        Log("Document not parse successfully. ");
+        return nullptr;
+    }
+    const xmlNode* rootElement = xmlDocGetRootElement(parsed.doc);
+    if (!rootElement) {
+        Log("empty document. ");
+        return nullptr;
+    }
+
+    DataFile dataFile;
+    DataFileGuard closeDataFile{dataFile};
+    OpenDataFile(dataFile, host, SideDataPathOf(path));
+
+    TreeGuard tree{new Node};
+    tree.root->fTime[1] = 100000000.0f;   // a root without "time" plays without end
+    ReadContext context{dataFile};
+    ParseNode(context, *tree.root, rootElement, nullptr);
+    hasVideo = context.bHasVideo;
+    return tree.release();
+}
+
+}  // namespace
+
+Node* LoadComposition(const HostApi& host, const std::string& path, bool& hasVideo) {
+    hasVideo = false;
+    try {
+        return ReadTree(host, path, hasVideo);
+    } catch (const std::bad_alloc&) {
+        // A document too large for memory is a load that failed; the guards
+        // have freed what it had built.
+        return nullptr;
+    }
+}
+
+std::string SideDataPathOf(const std::string& documentPath) {
+    size_t dot = documentPath.rfind('.');
+    if (dot == std::string::npos) return documentPath;
+    return documentPath.substr(0, dot + 1) + "data";
+}
+
+}  // namespace mova

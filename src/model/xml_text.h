@@ -1,0 +1,46 @@
+// What the reader needs from libxml2's tree: element names and texts.
+// Only the reader's own files include this; libxml2 types go no further.
+#pragma once
+
+#include <libxml/tree.h>
+
+namespace mova {
+
+// True for an element node called `name` (exact, case-sensitive).
+inline bool IsElement(const xmlNode* node, const char* name) {
+    return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, BAD_CAST name) == 0;
+}
+
+// The text of an element: its text content with entity references replaced,
+// or null when it has none. Held until the holder goes out of scope.
+class ElementText {
+public:
+    explicit ElementText(const xmlNode* element);
+    ~ElementText();
+    ElementText(const ElementText&) = delete;
+    ElementText& operator=(const ElementText&) = delete;
+
+    const char* get() const { return reinterpret_cast<const char*>(text_); }
+    explicit operator bool() const { return text_ != nullptr; }
+
+private:
+    const xmlChar* text_ = nullptr;
+    xmlChar* owned_ = nullptr;
+};
+
+// An attribute's value, or null when the element lacks it.
+class AttributeText {
+public:
+    AttributeText(const xmlNode* element, const char* name);
+    ~AttributeText();
+    AttributeText(const AttributeText&) = delete;
+    AttributeText& operator=(const AttributeText&) = delete;
+
+    const char* get() const { return reinterpret_cast<const char*>(value_); }
+    explicit operator bool() const { return value_ != nullptr; }
+
+private:
+    xmlChar* value_ = nullptr;
+};
+
+}  // namespace mova

@@ -1,0 +1,67 @@
+#include "render/collect_draw_records.h"
+
+#include <cstdint>
+
+#include "model/numeric.h"
+#include "model/resource_path.h"
+#include "render/node_resources.h"
+#include "video/video_player.h"
+
+namespace mova {
+namespace {
+
+// The tolerance goes on the time before both comparisons, so a layer shows
+// up to a millisecond before its start and leaves up to a millisecond before
+// its end.
+bool InTimeWindow(const Node& node, float time) {
+    const double t = static_cast<double>(time) + 0.001;
+    return !(node.fStartTime > t || node.fEndTime < t);
+}
+
+// Copies the video's current frame into the layer's bitmap; false when the
+// layer has nothing to show this frame.
+bool UploadVideoFrame(Node& node, bool flat, const DrawTraversal& traversal) {
+    if (!node.pBitmap) return false;
+    if (!flat && !node.p3DObject && !node.pTexture) return false;
+    const char* path =
+        ResourcePath(traversal.strResourceFolder, node.strFileName, traversal.drawList.strVideoPath);
+    if (!UploadFrame(GetVideoPlayer(), node.pBitmap, node.nId, path)) return false;
+    // A quad the host refused to create has nothing to attach the frame to.
+    if (!flat && node.p3DObject) node.p3DObject->SetTexture(node.pTexture);
+    return true;
+}
+
+}  // namespace
+
+void CollectDrawRecords(Node& node, const DrawTraversal& traversal) {
+    // A camera hides itself and everything listed under it.
+    if (node.bIsCamera) return;
+    if (&node != traversal.pRoot && !InTimeWindow(node, traversal.fCompositionTime)) return;
+
+    // Records of the listed nodes come first, the first listed last, so the
+    // first listed is drawn on top of its siblings and the node below them.
+    for (auto it = node.vecDrawList.rbegin(); it != node.vecDrawList.rend(); ++it) {
+        CollectDrawRecords(**it, traversal);
+    }
+
+    const bool flat = IsFlat(node, traversal.pRoot);
+    if (node.bIsMp4 && !UploadVideoFrame(node, flat, traversal)) return;
+
+    const int32_t srcBlend = kBlendSrcAlpha;
+    const int32_t destBlend =
+        node.nBlendingMode == kBlendingModeAdd ? kBlendOne : kBlendInvSrcAlpha;
+    DrawList& list = traversal.drawList;
+    DrawRecordPool& pool = traversal.drawRecordPool;
+    // matDraw exchanges y and z: the world translation's y is its third column.
+    if (flat && TruncToInt32(node.fOpacity) > 0 && node.pBitmap) {
+        QueueBitmapRecord(list, pool, node.pBitmap, node.matDraw.at(3, 0), node.matDraw.at(3, 2),
+                          node.fOpacity, srcBlend, destBlend);
+    }
+    // A layer in 3D is drawn whatever its opacity, even at 0.
+    if (node.p3DObject && node.pTexture) {
+        QueueObjectRecord(list, pool, node.p3DObject, node.pTexture, node.fOpacity, srcBlend,
+                          destBlend, node.matDraw);
+    }
+}
+
+}  // namespace mova

@@ -1,0 +1,126 @@
+#include "render/depth_ordering.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <utility>
+
+#include "render/execute_draw_record.h"
+#include "session/log.h"
+
+namespace mova {
+namespace {
+
+using RecordPtr = std::unique_ptr<DrawRecord>;
+
+// Runs up to this long are sorted by insertion; longer ones are merged.
+constexpr size_t kInsertionRun = 16;
+
+// Depth of a 3D-object record: its drawing matrix exchanges y and z, so the
+// translation's second component is the world z.
+float Depth(const DrawRecord& record) { return record.matDraw.at(3, 1); }
+
+void InsertionSort(RecordPtr* first, size_t count, const Vec3& eye) {
+    for (size_t i = 1; i < count; ++i) {
+        RecordPtr moving = std::move(first[i]);
+        size_t j = i;
+        // Only past records it strictly goes before, which keeps equals in order.
+        while (j > 0 && SortRenderCameraDistance(*moving, *first[j - 1], eye)) {
+            first[j] = std::move(first[j - 1]);
+            --j;
+        }
+        first[j] = std::move(moving);
+    }
+}
+
+// Merges the sorted runs [left, middle) and [middle, end) of `from` into `to`.
+void Merge(RecordPtr* from, RecordPtr* to, size_t left, size_t middle, size_t end,
+           const Vec3& eye) {
+    size_t a = left, b = middle, out = left;
+    while (a < middle && b < end) {
+        // The left run wins ties, which is what makes the merge stable.
+        if (SortRenderCameraDistance(*from[b], *from[a], eye)) {
+            to[out++] = std::move(from[b++]);
+        } else {
+            to[out++] = std::move(from[a++]);
+        }
+    }
+    while (a < middle) to[out++] = std::move(from[a++]);
+    while (b < end) to[out++] = std::move(from[b++]);
+}
+
+void MergeSort(RecordPtr* first, size_t count, RecordPtr* buffer, const Vec3& eye) {
+    for (size_t start = 0; start < count; start += kInsertionRun) {
+        InsertionSort(first + start, std::min(kInsertionRun, count - start), eye);
+    }
+    RecordPtr* from = first;
+    RecordPtr* to = buffer;
+    for (size_t width = kInsertionRun; width < count; width *= 2) {
+        for (size_t left = 0; left < count; left += 2 * width) {
+            size_t middle = std::min(left + width, count);
+            size_t end = std::min(left + 2 * width, count);
+            Merge(from, to, left, middle, end, eye);
+        }
+        std::swap(from, to);
+    }
+    if (from != first) {
+        for (size_t i = 0; i < count; ++i) first[i] = std::move(from[i]);
+    }
+}
+
+void Issue(const DrawList& list, size_t first, size_t end, const Matrix4& matIdentity) {
+    for (size_t i = first; i < end; ++i) ExecuteDrawRecord(*list.vecRecords[i], matIdentity);
+}
+
+}  // namespace
+
+bool SortRenderCameraDistance(const DrawRecord& a, const DrawRecord& b, const Vec3& eye) {
+    if (a.nKind == kBitmapRecord || b.nKind == kBitmapRecord) {
+        Log("SortRenderCameraDistance error.");
+        return false;
+    }
+    float distanceA = std::fabs(Depth(a) - eye.y);
+    float distanceB = std::fabs(Depth(b) - eye.y);
+    return distanceB < distanceA;
+}
+
+void SortByCameraDistance(RecordPtr* first, size_t count, const Vec3& eye,
+                          std::vector<RecordPtr>& scratch) {
+    if (count <= kInsertionRun) {
+        InsertionSort(first, count, eye);
+        return;
+    }
+    if (scratch.size() < count) {
+        try {
+            scratch.resize(count);
+        } catch (const std::exception&) {
+            // No buffer: the run is still ordered, only more slowly.
+            InsertionSort(first, count, eye);
+            return;
+        }
+    }
+    MergeSort(first, count, scratch.data(), eye);
+}
+
+void FlushDrawList(DrawList& list, const Vec3& eye, const Matrix4& matIdentity) {
+    std::vector<RecordPtr>& records = list.vecRecords;
+    const size_t count = records.size();
+    size_t runStart = 0;   // first record of the pending run of 3D-object records
+    for (size_t i = 0; i < count; ++i) {
+        const int32_t kind = records[i]->nKind;
+        if (kind == kBitmapRecord) {
+            if (runStart != i) {
+                SortByCameraDistance(records.data() + runStart, i - runStart, eye,
+                                     list.vecSortScratch);
+            }
+            Issue(list, runStart, i + 1, matIdentity);
+            runStart = i + 1;
+        } else if (kind == kObjectRecord && i == count - 1) {
+            SortByCameraDistance(records.data() + runStart, count - runStart, eye,
+                                 list.vecSortScratch);
+            Issue(list, runStart, count, matIdentity);
+        }
+    }
+}
+
+}  // namespace mova

@@ -1,0 +1,88 @@
+#include "render/draw_records.h"
+
+#include <algorithm>
+#include <exception>
+#include <new>
+
+namespace mova {
+namespace {
+
+using RecordVector = std::vector<std::unique_ptr<DrawRecord>>;
+
+// Makes room for `count` records, growing geometrically. Drawing happens
+// between the host camera's save and its restore, so running out of memory
+// here must cost a record, never the rest of the frame.
+bool Reserve(RecordVector& records, size_t count) {
+    if (count <= records.capacity()) return true;
+    try {
+        records.reserve(std::max(count, records.capacity() * 2));
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<DrawRecord> TakeSpare(DrawRecordPool& pool) {
+    if (pool.nFront < pool.vecSpare.size()) return std::move(pool.vecSpare[pool.nFront++]);
+    return std::unique_ptr<DrawRecord>(new (std::nothrow) DrawRecord);
+}
+
+// A record appended to the list, its fields as a previous use left them.
+DrawRecord* NextRecord(DrawList& list, DrawRecordPool& pool) {
+    // Room in the list first: once a record is taken nothing may fail.
+    if (!Reserve(list.vecRecords, list.vecRecords.size() + 1)) return nullptr;
+    std::unique_ptr<DrawRecord> record = TakeSpare(pool);
+    if (!record) return nullptr;
+    list.vecRecords.push_back(std::move(record));
+    return list.vecRecords.back().get();
+}
+
+}  // namespace
+
+void RecycleDrawRecords(DrawList& list, DrawRecordPool& pool) {
+    RecordVector& spare = pool.vecSpare;
+    spare.erase(spare.begin(), spare.begin() + static_cast<std::ptrdiff_t>(pool.nFront));
+    pool.nFront = 0;
+    if (Reserve(spare, spare.size() + list.vecRecords.size())) {
+        for (std::unique_ptr<DrawRecord>& record : list.vecRecords) spare.push_back(std::move(record));
+    }
+    // Records the pool had no room for are destroyed with the list's entries.
+    list.vecRecords.clear();
+}
+
+void FreeDrawRecords(DrawList& list, DrawRecordPool& pool) {
+    RecordVector().swap(list.vecRecords);
+    RecordVector().swap(list.vecSortScratch);
+    std::string().swap(list.strVideoPath);
+    RecordVector().swap(pool.vecSpare);
+    pool.nFront = 0;
+}
+
+void QueueBitmapRecord(DrawList& list, DrawRecordPool& pool, VyrBitmap* bitmap, float x, float y,
+                       float opacity, int32_t srcBlend, int32_t destBlend) {
+    DrawRecord* record = NextRecord(list, pool);
+    if (!record) return;
+    record->nKind = kBitmapRecord;
+    record->nSrcBlend = srcBlend;
+    record->nDestBlend = destBlend;
+    record->pObject = bitmap;
+    record->fOpacity = opacity;
+    record->fX = x;
+    record->fY = y;
+}
+
+void QueueObjectRecord(DrawList& list, DrawRecordPool& pool, VyrProcedure3D* object,
+                       VyrTexture* texture, float opacity, int32_t srcBlend, int32_t destBlend,
+                       const Matrix4& matDraw) {
+    DrawRecord* record = NextRecord(list, pool);
+    if (!record) return;
+    record->nKind = kObjectRecord;
+    record->nSrcBlend = srcBlend;
+    record->nDestBlend = destBlend;
+    record->pObject = object;
+    record->pTexture = texture;
+    record->fOpacity = opacity;
+    record->matDraw = matDraw;
+}
+
+}  // namespace mova

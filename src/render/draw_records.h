@@ -1,0 +1,72 @@
+// Draw records: one queued draw per visible layer per frame, the frame's list
+// of them, and the pool that keeps spare records between frames so that a
+// frame drawing no more layers than the one before allocates nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <mova/host_interface.h>
+
+#include "model/types.h"
+
+namespace mova {
+
+inline constexpr int32_t kBitmapRecord = 0;
+inline constexpr int32_t kObjectRecord = 1;
+
+// Host blend codes (Direct3D 9 blend factors).
+inline constexpr int32_t kBlendOne = 2;
+inline constexpr int32_t kBlendSrcAlpha = 5;
+inline constexpr int32_t kBlendInvSrcAlpha = 6;
+
+// The layer blending mode that draws additively.
+inline constexpr int32_t kBlendingModeAdd = 5220;
+
+struct DrawRecord {
+    int32_t nKind = kBitmapRecord;
+    int32_t nSrcBlend = kBlendSrcAlpha;
+    int32_t nDestBlend = kBlendInvSrcAlpha;
+    // A VyrBitmap for a bitmap record, a VyrProcedure3D for an object record.
+    void* pObject = nullptr;
+    VyrTexture* pTexture = nullptr;   // object records only
+    float fOpacity = 100.0f;          // percent
+    float fX = 0.0f;                  // bitmap records only
+    float fY = 0.0f;
+    Matrix4 matDraw;                  // object records only
+};
+
+// The records queued this frame, in queuing order, with the working storage
+// the frame needs so that it runs without allocating once it has grown.
+struct DrawList {
+    std::vector<std::unique_ptr<DrawRecord>> vecRecords;
+    std::vector<std::unique_ptr<DrawRecord>> vecSortScratch;   // the depth sort's merge buffer
+    std::string strVideoPath;                                  // a video layer's path while its frame is uploaded
+};
+
+// Spare records, taken from the front and returned at the back. The slots
+// before `nFront` have been taken and are empty.
+struct DrawRecordPool {
+    std::vector<std::unique_ptr<DrawRecord>> vecSpare;
+    size_t nFront = 0;
+};
+
+// Last frame's records go back to the pool, in list order; the list is
+// emptied but keeps its storage.
+void RecycleDrawRecords(DrawList& list, DrawRecordPool& pool);
+
+// Destroys every record of the list and of the pool (unloading a composition).
+void FreeDrawRecords(DrawList& list, DrawRecordPool& pool);
+
+// Append a record of the kind to the list. A record that cannot be had (out
+// of memory) is skipped for the frame.
+void QueueBitmapRecord(DrawList& list, DrawRecordPool& pool, VyrBitmap* bitmap, float x, float y,
+                       float opacity, int32_t srcBlend, int32_t destBlend);
+void QueueObjectRecord(DrawList& list, DrawRecordPool& pool, VyrProcedure3D* object,
+                       VyrTexture* texture, float opacity, int32_t srcBlend, int32_t destBlend,
+                       const Matrix4& matDraw);
+
+}  // namespace mova

@@ -1,0 +1,41 @@
+#include "render/execute_draw_record.h"
+
+#include "model/numeric.h"
+
+namespace mova {
+namespace {
+
+// The single-precision value of 2.55, applied in double precision: opacity
+// 100 gives alpha 254, which is what hosts have always been handed.
+constexpr double kAlphaPerPercent = static_cast<double>(2.55f);
+
+void DrawBitmap(const DrawRecord& record) {
+    auto* bitmap = static_cast<VyrBitmap*>(record.pObject);
+    if (!bitmap) return;
+    int alpha = TruncToInt32(static_cast<double>(record.fOpacity) * kAlphaPerPercent);
+    // A flat layer follows its node's position and opacity only: the bitmap
+    // is never rotated or scaled.
+    bitmap->Draw(TruncToInt32(record.fX), TruncToInt32(record.fY), 0, 0, 0, alpha, 0,
+                 record.nSrcBlend, record.nDestBlend, nullptr, 1.0f, 0.5f, 0.5f);
+}
+
+void DrawObject(const DrawRecord& record, const Matrix4& matIdentity) {
+    auto* quad = static_cast<VyrProcedure3D*>(record.pObject);
+    if (!quad || !record.pTexture) return;
+    quad->SetTexture(record.pTexture);
+    quad->SetColorFactors(static_cast<float>(static_cast<double>(record.fOpacity) / 100.0), 1.0f,
+                          1.0f, 1.0f);
+    quad->Draw(matIdentity.m, record.matDraw.m, record.nSrcBlend, record.nDestBlend);
+}
+
+}  // namespace
+
+void ExecuteDrawRecord(const DrawRecord& record, const Matrix4& matIdentity) {
+    if (record.nKind == kBitmapRecord) {
+        DrawBitmap(record);
+    } else if (record.nKind == kObjectRecord) {
+        DrawObject(record, matIdentity);
+    }
+}
+
+}  // namespace mova

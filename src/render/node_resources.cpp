@@ -1,0 +1,90 @@
+#include "render/node_resources.h"
+
+#include "model/resource_path.h"
+#include "video/video_player.h"
+
+namespace mova {
+namespace {
+
+// nFlatState: 2 (not yet known), 1 flat, 0 in 3D.
+constexpr int32_t kFlat = 1;
+constexpr int32_t kNotFlat = 0;
+
+// Video layers: an empty bitmap the frames are copied into; in 3D the
+// bitmap's own texture goes on a quad (attached after each frame upload).
+// The video is kept in step with the clock on every walk, whether or not the
+// objects exist yet.
+bool PrepareVideoNode(const HostApi& host, Node& node, const Node* root,
+                      const std::string& resourceFolder, const VideoSyncContext* videoSync) {
+    if (videoSync) {
+        std::string own;
+        std::string& path = videoSync->pStrLayerPath ? *videoSync->pStrLayerPath : own;
+        ResourcePath(resourceFolder, node.strFileName, path);
+        SyncVideo(GetVideoPlayer(), node, path, *videoSync);
+    }
+    if (!node.pBitmap) node.pBitmap = host.MyBitmapCreateEmpty(node.nWidth, node.nHeight);
+    if (IsFlat(node, root)) return node.pBitmap != nullptr;
+    if (!node.pTexture && node.pBitmap) node.pTexture = node.pBitmap->GetTexture();
+    if (!node.p3DObject) CreateQuad(host, node, node.nWidth, node.nHeight);
+    return node.pTexture && node.p3DObject;
+}
+
+bool PrepareImageNode(const HostApi& host, Node& node, const Node* root,
+                      const std::string& resourceFolder) {
+    if (IsFlat(node, root)) {
+        if (!node.pBitmap) {
+            node.pBitmap = host.MyBitmapCreate(ResourcePath(resourceFolder, node.strFileName).c_str());
+        }
+        return node.pBitmap != nullptr;
+    }
+    if (!node.pTexture) {
+        node.pTexture = host.Texture3DCreate(ResourcePath(resourceFolder, node.strFileName).c_str());
+    }
+    if (!node.p3DObject) CreateQuad(host, node, node.nWidth, node.nHeight);
+    // Attached on every walk, not only after creation.
+    if (node.pTexture && node.p3DObject) node.p3DObject->SetTexture(node.pTexture);
+    return node.pTexture && node.p3DObject;
+}
+
+}  // namespace
+
+bool PrepareResources(const HostApi& host, Node& node, const Node* root,
+                      const std::string& resourceFolder, const VideoSyncContext* videoSync) {
+    // Every child is walked, also after one was not ready, so that a missing
+    // image holds playback without holding back its siblings' objects.
+    bool childrenReady = true;
+    for (Node* child : node.vecChildren) {
+        if (!PrepareResources(host, *child, root, resourceFolder, videoSync)) childrenReady = false;
+    }
+    if (node.strFileName.empty() || node.bIsCamera) return childrenReady;
+    bool ready = node.bIsMp4 ? PrepareVideoNode(host, node, root, resourceFolder, videoSync)
+                             : PrepareImageNode(host, node, root, resourceFolder);
+    return ready && childrenReady;
+}
+
+bool IsFlat(Node& node, const Node* root) {
+    if (node.nFlatState == kFlat) return true;
+    if (node.nFlatState == kNotFlat) return false;
+    bool flat = !node.bIs3D;
+    for (const Node* ancestor = node.pParent; flat && ancestor && ancestor != root;
+         ancestor = ancestor->pParent) {
+        if (ancestor->bIs3D) flat = false;
+    }
+    node.nFlatState = flat ? kFlat : kNotFlat;
+    return flat;
+}
+
+VyrProcedure3D* CreateQuad(const HostApi& host, Node& node, int32_t width, int32_t height) {
+    node.p3DObject = host.Simple3DProcedureObjCreate(nullptr, 0, 1, 5, 6);
+    if (!node.p3DObject) return nullptr;
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    // Two triangles over x 0..w, z 0..h; the drawing matrix lays that plane
+    // onto the layer.
+    const float vertices[18] = {0, 0, h, w, 0, h, w, 0, 0, w, 0, 0, 0, 0, 0, 0, 0, h};
+    const float texcoords[12] = {0, 1, 1, 1, 1, 0, 1, 0, 0, 0, 0, 1};
+    node.p3DObject->SetGeometry(2, vertices, texcoords);
+    return node.p3DObject;
+}
+
+}  // namespace mova

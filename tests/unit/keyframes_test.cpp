@@ -1,0 +1,240 @@
+#include <string>
+#include <vector>
+
+#include "reader_fixture.h"
+
+namespace mova {
+namespace {
+
+using test::DataBytes;
+using test::ReaderTest;
+using test::Tree;
+
+std::string Frame(const std::string& children) { return "<frame>" + children + "</frame>"; }
+
+void ExpectSample(const SerialSample& s, float t, float x, float y, float z) {
+    EXPECT_FLOAT_EQ(s.fTime, t);
+    EXPECT_FLOAT_EQ(s.vData.x, x);
+    EXPECT_FLOAT_EQ(s.vData.y, y);
+    EXPECT_FLOAT_EQ(s.vData.z, z);
+}
+
+TEST_F(ReaderTest, KeyframesCarryTimeAndFlagsButNotValuesToTheNextFrame) {
+    Tree root = LoadBody(
+        "<keyframes category=\"pos\">" +
+        Frame("<time>0.5</time><data>1,2,3</data><tan_in>4,5,6</tan_in><tan_out>7,8,9</tan_out>"
+              "<flags>3</flags><interpolation_in>1</interpolation_in><interpolation_out>2</interpolation_out>") +
+        "<note>skipped</note>" + Frame("<data>10</data><bogus>1</bogus><time/>") +
+        Frame("<time>2</time><flags>0</flags>") + "</keyframes>");
+    ASSERT_TRUE(root);
+    const auto& keys = root->vecKeyPos;
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_FLOAT_EQ(keys[0].fTime, 0.5f);
+    EXPECT_FLOAT_EQ(keys[0].vTanOut.z, 9);
+    EXPECT_FLOAT_EQ(keys[1].fTime, 0.5f);   // no time: the previous frame's
+    EXPECT_EQ(keys[1].nFlags, 3);           // no flags: the previous frame's
+    EXPECT_EQ(keys[1].nInterpolationIn, 1);
+    EXPECT_EQ(keys[1].nInterpolationOut, 2);
+    EXPECT_FLOAT_EQ(keys[1].vData.x, 10);
+    EXPECT_FLOAT_EQ(keys[1].vData.y, 0);    // values and tangents start at zero in every frame
+    EXPECT_FLOAT_EQ(keys[1].vTanIn.x, 0);
+    EXPECT_FLOAT_EQ(keys[2].fTime, 2);
+    EXPECT_EQ(keys[2].nFlags, 0);
+}
+
+TEST_F(ReaderTest, EveryCategoryFillsItsOwnListAndTrack) {
+    struct Case {
+        const char* category;
+        std::vector<Keyframe> Node::*keys;
+        Track Node::*track;
+        float x, y, z;   // the sample that "data" 40, 50, 60 gives
+    } cases[] = {
+        {"pos", &Node::vecKeyPos, &Node::trackPos, 40, 50, 60},
+        {"rotate", &Node::vecKeyRotate, &Node::trackRotate, 0, 0, 40},
+        {"rotateX", &Node::vecKeyRotateX, &Node::trackRotateX, 40, 0, 0},
+        {"rotateY", &Node::vecKeyRotateY, &Node::trackRotateY, 0, 40, 0},
+        {"scale", &Node::vecKeyScale, &Node::trackScale, 0.4f, 0.5f, 0.6f},
+        {"anchorpoint", &Node::vecKeyAnchorPoint, &Node::trackAnchorPoint, 40, 50, 60},
+        {"orientation", &Node::vecKeyOrientation, &Node::trackOrientation, 40, 50, 60},
+        {"alpha", &Node::vecKeyAlpha, &Node::trackAlpha, 40, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.category);
+        std::string cat = c.category;
+        Tree root = LoadBody("<keyframes category=\"" + cat + "\">" + Frame("<time>1</time><data>40, 50, 60</data>") +
+                             "</keyframes><keyframes_serial category=\"" + cat + "\">" +
+                             Frame("<time>1</time><data>40, 50, 60</data>") + "</keyframes_serial>");
+        ASSERT_TRUE(root);
+        const auto& keys = (*root).*(c.keys);
+        ASSERT_EQ(keys.size(), 1u);
+        EXPECT_FLOAT_EQ(keys[0].vData.z, 60);   // keyframe values are kept as given, "scale" too
+        const Track& track = (*root).*(c.track);
+        ASSERT_EQ(track.vecSamples.size(), 1u);
+        ExpectSample(track.vecSamples[0], 1, c.x, c.y, c.z);
+        int lists = 0, tracks = 0;
+        for (auto* k : {&root->vecKeyPos, &root->vecKeyRotate, &root->vecKeyRotateX, &root->vecKeyRotateY,
+                        &root->vecKeyScale, &root->vecKeyAnchorPoint, &root->vecKeyOrientation, &root->vecKeyAlpha}) {
+            lists += !k->empty();
+        }
+        for (auto* t : {&root->trackPos, &root->trackScale, &root->trackRotate, &root->trackRotateX,
+                        &root->trackRotateY, &root->trackOrientation, &root->trackAlpha, &root->trackAnchorPoint}) {
+            tracks += !t->vecSamples.empty();
+        }
+        EXPECT_EQ(lists, 1);
+        EXPECT_EQ(tracks, 1);
+    }
+}
+
+TEST_F(ReaderTest, SerialFrames) {
+    Tree root = LoadBody(
+        "<keyframes_serial category=\"rotate\"><expression>loopOut(\"cycle\") &amp; more</expression>" +
+        Frame("<time>0.25</time><data>45</data>") + Frame("<data>x</data>") + Frame("<time>1</time>") +
+        "<expression/></keyframes_serial>"
+        "<keyframes_serial category=\"pos\">" + Frame("<time>3</time><data>1,2</data>") + "</keyframes_serial>");
+    ASSERT_TRUE(root);
+    const auto& rotate = root->trackRotate.vecSamples;
+    ASSERT_EQ(rotate.size(), 3u);
+    ExpectSample(rotate[0], 0.25f, 0, 0, 45);
+    ExpectSample(rotate[1], 0.25f, 0, 0, 0);   // unreadable data, time carried over
+    ExpectSample(rotate[2], 1, 0, 0, 0);       // no data at all
+    EXPECT_EQ(root->trackRotate.strExpression, "loopOut(\"cycle\") & more");
+    EXPECT_EQ(root->trackRotate.pExprState, nullptr);   // built later, by the animation set-up
+    ExpectSample(root->trackPos.vecSamples.at(0), 3, 1, 2, 0);
+}
+
+TEST_F(ReaderTest, ScaleSamplesAreDividedByAHundredOverTheWholeTrack) {
+    Tree root = LoadBody("<keyframes_serial category=\"scale\">" + Frame("<time>0</time><data>50, 50, 100</data>") +
+                         "</keyframes_serial><keyframes_serial category=\"scale\">" +
+                         Frame("<time>1</time><data>200,200,200</data>") + "</keyframes_serial>");
+    ASSERT_TRUE(root);
+    const auto& samples = root->trackScale.vecSamples;
+    ASSERT_EQ(samples.size(), 2u);
+    // The second element divides what the first had already divided.
+    ExpectSample(samples[0], 0, 0.005f, 0.005f, 0.01f);
+    ExpectSample(samples[1], 1, 2, 2, 2);
+}
+
+// A side data file holding one block of each kind after its header word.
+struct SideFile {
+    DataBytes bytes;
+    int32_t keys, full, single;
+};
+
+SideFile MakeSideFile() {
+    SideFile f;
+    f.bytes.Int(0x12345678);
+    f.keys = f.bytes.Offset();
+    f.bytes.Int(2).Floats({0, 1, 2, 3}).Floats({0.5f, 4, 5, 6});
+    f.full = f.bytes.Offset();
+    f.bytes.Int(2).Floats({0, 100, 50, 25}).Floats({1, 200, 100, 50});
+    f.single = f.bytes.Offset();
+    f.bytes.Int(3).Floats({0, 10}).Floats({1, 20}).Floats({2, 30});
+    return f;
+}
+
+std::string Data(int32_t offset) { return " data=\"" + std::to_string(offset) + " 0\""; }
+
+TEST_F(ReaderTest, BlocksOfTheSideDataFile) {
+    SideFile f = MakeSideFile();
+    Tree root = LoadBody(
+        "<keyframes category=\"pos\"" + Data(f.keys) + "/>"
+        "<keyframes category=\"rotate\"" + Data(f.keys) + ">" + Frame("<time>9</time>") + "</keyframes>"
+        "<keyframes category=\"alpha\"" + Data(f.keys) + "/>"
+        "<keyframes category=\"alpha\"" + Data(f.keys) + "/>"
+        "<keyframes_serial category=\"scale\"" + Data(f.full) + "><expression>wiggle(2, 3)</expression></keyframes_serial>"
+        "<keyframes_serial category=\"rotateY\"" + Data(f.single) + "/>"
+        "<keyframes_serial category=\"pos\" data=\"" + std::to_string(f.full) + "\"/>",
+        f.bytes.bytes());
+    ASSERT_TRUE(root);
+    const auto& keys = root->vecKeyPos;
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_FLOAT_EQ(keys[1].fTime, 0.5f);
+    EXPECT_FLOAT_EQ(keys[1].vData.x, 4);
+    EXPECT_FLOAT_EQ(keys[1].vData.z, 6);
+    EXPECT_EQ(keys[1].nFlags, 0);
+    EXPECT_FLOAT_EQ(keys[1].vTanIn.x, 0);
+    ASSERT_EQ(root->vecKeyRotate.size(), 1u);   // its own frames win over the attribute
+    EXPECT_FLOAT_EQ(root->vecKeyRotate[0].fTime, 9);
+    EXPECT_EQ(root->vecKeyAlpha.size(), 2u);    // the second element finds the list filled
+
+    const auto& scale = root->trackScale.vecSamples;
+    ASSERT_EQ(scale.size(), 2u);
+    ExpectSample(scale[1], 1, 2, 1, 0.5f);
+    EXPECT_EQ(root->trackScale.strExpression, "wiggle(2, 3)");
+    const auto& rotateY = root->trackRotateY.vecSamples;
+    ASSERT_EQ(rotateY.size(), 3u);
+    ExpectSample(rotateY[2], 2, 0, 30, 0);
+    EXPECT_TRUE(root->trackPos.vecSamples.empty());   // one integer is not a "data" attribute
+}
+
+TEST_F(ReaderTest, BlockCountsAreCheckedAgainstTheFile) {
+    struct Case {
+        const char* what;
+        int32_t count;
+        int entriesWritten;
+        int tail;              // bytes added (> 0) or cut (< 0) at the end of the file
+        int32_t offsetDelta;   // added to the block's offset
+        size_t expected;
+    } cases[] = {
+        {"as many as written", 3, 3, 0, 0, 3},
+        {"count past the end", 1000000, 3, 0, 0, 3},
+        {"most positive count", INT32_MAX, 3, 0, 0, 3},
+        {"half an entry at the end", 1000, 2, 9, 0, 2},
+        {"count of 0", 0, 3, 0, 0, 0},
+        {"negative count", -5, 3, 0, 0, 0},
+        {"most negative count", INT32_MIN, 3, 0, 0, 0},
+        {"offset past the end", 3, 3, 0, 1000, 0},
+        {"half a count", 3, 0, -2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataBytes bytes;
+        bytes.Int(0);
+        int32_t offset = bytes.Offset();
+        bytes.Int(c.count);
+        for (int i = 0; i < c.entriesWritten; ++i) bytes.Floats({float(i), 1, 2, 3});
+        std::string data = bytes.bytes();
+        if (c.tail > 0) data.append(static_cast<size_t>(c.tail), '\x7f');
+        if (c.tail < 0) data.resize(data.size() - static_cast<size_t>(-c.tail));
+        Tree root = LoadBody("<keyframes_serial category=\"pos\"" + Data(offset + c.offsetDelta) + "/>"
+                             "<keyframes category=\"pos\" data=\"-4 0\"/>", data);
+        ASSERT_TRUE(root);
+        EXPECT_EQ(root->trackPos.vecSamples.size(), c.expected);
+        EXPECT_TRUE(root->vecKeyPos.empty());
+    }
+}
+
+TEST_F(ReaderTest, OneHostReadPerBlock) {
+    DataBytes bytes;
+    bytes.Int(0);
+    int32_t offset = bytes.Offset();
+    bytes.Int(1000);
+    for (int i = 0; i < 1000; ++i) bytes.Floats({i / 30.0f, float(i), 0, 0});
+    Tree root = LoadBody("<keyframes_serial category=\"pos\"" + Data(offset) + "/>", bytes.bytes());
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->trackPos.vecSamples.size(), 1000u);
+    ExpectSample(root->trackPos.vecSamples[999], 999 / 30.0f, 999, 0, 0);
+    std::vector<std::string> reads;
+    for (int i = 0; i < RecCallCount(); ++i) {
+        std::string call = RecCall(i);
+        if (call.rfind("Vyr_PAKFRead(file#2", 0) == 0) reads.push_back(call);
+    }
+    std::vector<std::string> expected = {"Vyr_PAKFRead(file#2, 4, 1)", "Vyr_PAKFRead(file#2, 4, 1)",
+                                         "Vyr_PAKFRead(file#2, 16000, 1)"};
+    EXPECT_EQ(reads, expected);   // header, count, the entries
+}
+
+TEST_F(ReaderTest, MissingSideFileIsLoggedOnceAndTheDocumentLoads) {
+    Tree root = LoadBody("<keyframes category=\"pos\" data=\"4 0\"/><keyframes_serial category=\"alpha\" data=\"4 0\"/>"
+                         "<children><l id=\"1\"><keyframes category=\"pos\" data=\"4 0\"/></l></children><width>2</width>");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->nWidth, 2);
+    EXPECT_TRUE(root->vecKeyPos.empty());
+    EXPECT_EQ(Logged("mova read file:doc.data failed"), 1);
+    int lines = 0;
+    for (const std::string& line : dir.LogLines()) lines += test::LogMessage(line).rfind("mova read file:", 0) == 0;
+    EXPECT_EQ(lines, 1);
+}
+
+}  // namespace
+}  // namespace mova

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "animation/expression.h"
+#include "animation/matrix_math.h"
+#include "animation/track_evaluation.h"
+#include "layer_tree.h"
+
+namespace mova {
+namespace {
+
+using test::Near;
+using test::SetSamples;
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+std::vector<Keyframe> KeysAt(std::initializer_list<float> times) {
+    std::vector<Keyframe> keys;
+    for (float t : times) keys.push_back(Keyframe{t, {}, 0, 0, 0, {}, {}});
+    return keys;
+}
+
+void SetExpression(Track& track, const std::string& text) {
+    track.strExpression = text;
+    ParseTrackExpression(track);
+}
+
+// Evaluation through both sample searches: the bisection where the samples
+// allow it, the scan always.
+class Evaluate : public ::testing::TestWithParam<bool> {
+protected:
+    void TearDown() override { delete noise; }
+
+    Vec3 At(float t, Vec3 start = {}) {
+        track.bSamplesAscending = GetParam() && SamplesAscending(track.vecSamples);
+        EvaluateTrack(node, track, keys, t, &start, nullptr, noise);
+        return start;
+    }
+    Quaternion OrientationAt(float t) {
+        track.bSamplesAscending = GetParam() && SamplesAscending(track.vecSamples);
+        Quaternion q;
+        EvaluateTrack(node, track, keys, t, nullptr, &q, noise);
+        return q;
+    }
+
+    Node node;
+    Track track;
+    std::vector<Keyframe> keys;
+    NoiseTable* noise = nullptr;
+};
+
+INSTANTIATE_TEST_SUITE_P(Searches, Evaluate, ::testing::Values(false, true),
+                         [](const auto& search) { return search.param ? "Bisect" : "Scan"; });
+
+TEST_P(Evaluate, InterpolatesBetweenSamplesAndHoldsTheEnds) {
+    SetSamples(track, {{1, 0, 0, 0}, {2, 10, 20, 30}});
+    struct Case {
+        float t;
+        Vec3 value;
+    } cases[] = {
+        {0.5f, {0, 0, 0}},      // before the first sample
+        {1.0f, {0, 0, 0}},      // exactly on a sample
+        {1.5f, {5, 10, 15}},
+        {2.0f, {10, 20, 30}},
+        {9.0f, {10, 20, 30}},   // after the last
+    };
+    for (const Case& c : cases) EXPECT_TRUE(Near(At(c.t, {7, 7, 7}), c.value, 0)) << c.t;
+
+    SetSamples(track, {{1, 4, 5, 6}});
+    for (float t : {0.0f, 1.0f, 5.0f}) EXPECT_TRUE(Near(At(t), {4, 5, 6}, 0)) << t;
+}
+
+TEST_P(Evaluate, UnorderedSamplesPairTheLastEarlierWithTheFirstLater) {
+    // At 2.5 the last sample at or before it in list order is the one at 1 s,
+    // the first one after it the one at 3 s: the sample at 2 s takes no part.
+    SetSamples(track, {{2, 0, 0, 0}, {1, 10, 0, 0}, {3, 30, 0, 0}});
+    EXPECT_TRUE(Near(At(2.5f), {25, 0, 0}, 0));
+    EXPECT_TRUE(Near(At(1.5f), {5, 0, 0}, 0));
+}
+
+TEST_P(Evaluate, TimeThatIsNotANumberWritesNothing) {
+    SetSamples(track, {{0, 1, 1, 1}, {1, 2, 2, 2}, {2, 3, 3, 3}});
+    EXPECT_TRUE(Near(At(kNaN, {7, 8, 9}), {7, 8, 9}, 0));
+    track.vecSamples[1].fTime = kNaN;   // a sample that compares with nothing is passed over
+    EXPECT_TRUE(Near(At(1.5f), {2.5f, 2.5f, 2.5f}, 0));
+}
+
+TEST_P(Evaluate, OrientationsInterpolateSpherically) {
+    const float kDegrees22_5 = 0.39269908f;
+    SetSamples(track, {{1, 0, 0, 0}, {2, 0, 90, 0}});
+    Quaternion q = OrientationAt(1.5f);
+    EXPECT_NEAR(q.x, 0, 1e-6f);
+    EXPECT_NEAR(q.y, std::sin(kDegrees22_5), 1e-6f);
+    EXPECT_NEAR(q.z, 0, 1e-6f);
+    EXPECT_NEAR(q.w, std::cos(kDegrees22_5), 1e-6f);
+
+    // 45 and 405 degrees give opposite quaternions of one rotation.
+    SetSamples(track, {{1, 0, 45, 0}, {2, 0, 405, 0}});
+    Matrix4 expected = RotationY(2 * kDegrees22_5);
+    for (float t : {1.0f, 1.25f, 1.5f, 2.0f}) {
+        Matrix4 actual = RotationMatrix(OrientationAt(t));
+        for (int i = 0; i < 16; ++i) ASSERT_NEAR(actual.m[i], expected.m[i], 1e-5f) << t;
+    }
+}
+
+TEST_P(Evaluate, TimeProductAddsToTheStartAndIgnoresTheSamples) {
+    SetSamples(track, {{0, 50, 50, 50}, {10, 60, 60, 60}});
+    SetExpression(track, "time*2.5");
+    EXPECT_TRUE(Near(At(2.0f, {1, 2, 3}), {6, 7, 8}, 0));
+    // An orientation has no vector to add to: it stays the identity.
+    Quaternion q = OrientationAt(2.0f);
+    EXPECT_EQ(q.x, 0);
+    EXPECT_EQ(q.y, 0);
+    EXPECT_EQ(q.z, 0);
+    EXPECT_EQ(q.w, 1);
+}
+
+TEST_P(Evaluate, WigglesMoveTheStartUnlessSamplesReplaceIt) {
+    SetExpression(track, "[wiggle(1.5,10)[0],value[1],wiggle(3,2)[2]]");
+    float x = 2 * 10.0f * 0.328125f;   // the noise at 1.5 * 0.25 / 1.5
+    float z = 2 * 2.0f * 0.5f;         // the noise at 3 * 0.25 / 1.5
+    EXPECT_TRUE(Near(At(0.25f, {1, 2, 3}), {1 + x, 2, 3 + z}, 0));
+    EXPECT_TRUE(Near(At(0.0f, {1, 2, 3}), {1, 2, 3}, 0));
+    // The samples overwrite all three components, offsets included.
+    SetSamples(track, {{0, 5, 5, 5}, {1, 5, 5, 5}});
+    EXPECT_TRUE(Near(At(0.25f, {1, 2, 3}), {5, 5, 5}, 0));
+}
+
+TEST_P(Evaluate, LoopOutReadsTheSamplesAtTheLoopedTime) {
+    // The value of each sample is its time, so the result shows the time read.
+    SetSamples(track, {{0, 0, 0, 0}, {1, 1, 0, 0}, {2, 2, 0, 0}, {3, 3, 0, 0}});
+    keys = KeysAt({0, 1, 3});
+    SetExpression(track, "loopOut(type=\"cycle\",numKeys=1)");
+    EXPECT_TRUE(Near(At(4.0f), {2, 0, 0}, 0));
+    SetExpression(track, "loopOut(type=\"pingpong\",numKeys=1)");
+    EXPECT_TRUE(Near(At(3.5f), {2.5f, 0, 0}, 0));
+}
+
+TEST_P(Evaluate, VideoLayersShiftTheirSampleTimes) {
+    SetSamples(track, {{0, 0, 0, 0}, {1, 10, 0, 0}});
+    node.fTime[0] = 5, node.fTime[2] = 2;
+    EXPECT_TRUE(Near(At(0.5f), {5, 0, 0}, 0));   // not a video: times as stored
+    node.bIsMp4 = true;
+    EXPECT_TRUE(Near(At(3.5f), {5, 0, 0}, 0));   // samples at 3 and 4 s
+    node.fTime[2] = 5;
+    EXPECT_TRUE(Near(At(5.5f), {5, 0, 0}, 0));   // no offset: shifted by the in time
+    node.fTime[2] = 5.0005f;
+    EXPECT_TRUE(Near(At(5.5f), {5, 0, 0}, 0));
+    EXPECT_TRUE(Near(At(4.0f), {0, 0, 0}, 0));
+}
+
+TEST(RemapLoopTime, LoopsAfterTheLastKeyOnly) {
+    const std::vector<Keyframe> keys = KeysAt({0, 1, 3});
+    struct Case {
+        const char* expression;
+        float t, remapped;
+    } cases[] = {
+        {"loopOut(type=\"cycle\",numKeys=1)", 4.0f, 2.0f},   // span 1..3, one second past its end
+        {"loopOut(type=\"cycle\",numKeys=1)", 6.5f, 2.5f},
+        {"loopOut(type=\"pingpong\",numKeys=1)", 3.5f, 2.5f},   // first period backwards
+        {"loopOut(type=\"pingpong\",numKeys=1)", 5.5f, 1.5f},   // second forwards
+        {"loopOut(type=\"pingpong\",numKeys=1)", 7.5f, 2.5f},
+        {"loopOut(type=\"cycle\",numKeys=0)", 4.0f, 1.0f},      // all keys: span 0..3
+        {"loopOut(type=\"cycle\",numKeys=0)", 7.5f, 1.5f},
+        {"loopOut(type=\"pingpong\",numKeys=0)", 4.0f, 2.0f},
+        {"loopOut(type=\"cycle\",numKeys=2)", 4.0f, 1.0f},
+        {"loopOut(type=\"cycle\",numKeys=1)", 2.0f, 2.0f},   // before the last key
+        {"loopOut(type=\"cycle\",numKeys=1)", 3.0f, 3.0f},   // on it
+        {"loopOut(type=\"cycle\")", 4.0f, 4.0f},             // no numKeys: never
+        {"loopOut(type=\"cycle\",numKeys=3)", 4.0f, 4.0f},   // not fewer than the keys
+        {"loopOut(type=\"cycle\",numKeys=-5)", 4.0f, 4.0f},
+        {"loopOut(type=\"offset\",numKeys=1)", 4.0f, 4.0f},
+        {"loopOut(type=\"continue\",numKeys=1)", 4.0f, 4.0f},
+        {"loopIn(type=\"cycle\",numKeys=1)", 4.0f, 4.0f},
+        {"loopOutDuration(type=\"cycle\",numKeys=1)", 4.0f, 4.0f},
+        {"time*2", 4.0f, 4.0f},
+    };
+    for (const Case& c : cases) {
+        Track track;
+        SetExpression(track, c.expression);
+        EXPECT_EQ(RemapLoopTime(track, keys, c.t), c.remapped) << c.expression << " at " << c.t;
+    }
+}
+
+TEST(RemapLoopTime, DegenerateSpansAndTimesStayDefined) {
+    Track track;
+    SetExpression(track, "loopOut(type=\"pingpong\",numKeys=1)");
+    EXPECT_EQ(RemapLoopTime(track, KeysAt({0, 3, 3}), 4.0f), 4.0f);   // zero span
+    EXPECT_EQ(RemapLoopTime(track, KeysAt({4, 3}), 5.0f), 5.0f);      // negative span
+    EXPECT_EQ(RemapLoopTime(track, {}, 5.0f), 5.0f);
+    EXPECT_TRUE(std::isnan(RemapLoopTime(track, KeysAt({0, 1, 3}), kNaN)));
+    EXPECT_TRUE(std::isnan(RemapLoopTime(track, KeysAt({0, 1, 3}), kInf)));
+    EXPECT_EQ(RemapLoopTime(track, KeysAt({0, kNaN}), 4.0f), 4.0f);
+    EXPECT_EQ(RemapLoopTime(track, KeysAt({kNaN, 3}), 4.0f), 4.0f);
+    for (float t : {1e30f, 3e38f, 16777217.0f}) {
+        float r = RemapLoopTime(track, KeysAt({0, 1, 3}), t);
+        EXPECT_TRUE(r >= 1.0f && r <= 3.0f) << t << " gave " << r;
+    }
+    // A state without its text does not loop.
+    track.strExpression.clear();
+    EXPECT_EQ(RemapLoopTime(track, KeysAt({0, 1, 3}), 4.0f), 4.0f);
+}
+
+TEST(SampleSearch, BisectionFindsWhatTheScanFinds) {
+    std::mt19937 random(7u);
+    std::uniform_int_distribution<int> step(0, 3);   // repeated times included
+    std::uniform_int_distribution<int> count(0, 40);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<SerialSample> samples(count(random));
+        float time = -2.0f;
+        for (SerialSample& s : samples) s.fTime = time += 0.25f * step(random);
+        ASSERT_TRUE(SamplesAscending(samples));
+        float shift = round % 3 == 0 ? 1.5f : 0.0f;
+        std::uniform_real_distribution<float> query(-4.0f, time + 4.0f);
+        std::vector<float> queries{query(random), query(random), -kInf, kInf, kNaN};
+        for (const SerialSample& s : samples) queries.push_back(s.fTime + shift);
+        for (float q : queries) {
+            SampleBracket scan = ScanSamples(samples, shift, q);
+            SampleBracket bisect = BisectSamples(samples, shift, q);
+            ASSERT_EQ(scan.lower, bisect.lower) << "round " << round << " time " << q;
+            ASSERT_EQ(scan.upper, bisect.upper) << "round " << round << " time " << q;
+        }
+    }
+}
+
+TEST(SampleSearch, OnlyFiniteNonDecreasingTimesCountAsAscending) {
+    auto times = [](std::initializer_list<float> list) {
+        std::vector<SerialSample> samples;
+        for (float t : list) samples.push_back({t, {}});
+        return samples;
+    };
+    EXPECT_TRUE(SamplesAscending(times({})));
+    EXPECT_TRUE(SamplesAscending(times({1, 1, 2})));
+    EXPECT_FALSE(SamplesAscending(times({1, 0.5f})));
+    EXPECT_FALSE(SamplesAscending(times({1, kNaN, 2})));
+    EXPECT_FALSE(SamplesAscending(times({1, kInf})));
+}
+
+}  // namespace
+}  // namespace mova

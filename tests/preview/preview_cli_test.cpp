@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "png_io.h"
 #include "run_tool.h"
 
 namespace mova::test {
@@ -64,6 +65,62 @@ TEST(PreviewCommandLine, KeepsALogFolderThatWasThere) {
     EXPECT_EQ(run.nExit, 1);
     EXPECT_NE(run.strErr.find("Mova Load failed!"), std::string::npos) << run.strErr;
     EXPECT_TRUE(fs::is_directory(f.path / "debug"));
+}
+
+// A 10 x 10 white square whose position grows by 100 pixels a second in x
+// and y (a time product), over black.
+const char* const kMoving =
+    "<comp id=\"0\"><width>120</width><height>120</height><time>0 1 0 0</time><children>"
+    "<layer id=\"1\"><parent>0</parent><file_name>square.png</file_name><width>10</width><height>10</height>"
+    "<time>0 1 0 0</time><pos>0, 0, 0</pos><anchorpoint>0, 0, 0</anchorpoint><scale>100, 100, 100</scale>"
+    "<alpha>100</alpha><keyframes_serial category=\"pos\"><expression>time*100</expression>"
+    "</keyframes_serial></layer></children></comp>";
+
+bool WhiteAt(const std::vector<uint8_t>& rgba, int width, int x, int y) {
+    const uint8_t* p = rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
+    return p[0] > 200 && p[1] > 200 && p[2] > 200;
+}
+
+TEST(PreviewCommandLine, FrameKShowsTimeFromPlusKOverFps) {
+    Folder f;
+    f.Write("moving.xml", kMoving);
+    fs::create_directory(f.path / "moving");
+    ASSERT_TRUE(WritePng((f.path / "moving" / "square.png").string(), 10, 10, std::vector<uint8_t>(400, 255)));
+
+    ToolRun all = RunTool(f.path.string(), {"moving.xml", "--fps", "10", "-o", "all/%02d.png"});
+    ASSERT_EQ(all.nExit, 0) << all.strErr;
+    EXPECT_NE(all.strOut.find("10 frames, 0.000 s to 0.900 s at 10 fps"), std::string::npos) << all.strOut;
+    for (int k : {0, 3, 9}) {
+        int w = 0, h = 0;
+        std::vector<uint8_t> frame = ReadPng((f.path / "all" / ("0" + std::to_string(k) + ".png")).string(), w, h);
+        ASSERT_EQ(w, 120);
+        // At k / 10 s the square's corner is at (10 k, 10 k).
+        EXPECT_TRUE(WhiteAt(frame, w, 10 * k, 10 * k)) << "frame " << k;
+        EXPECT_TRUE(WhiteAt(frame, w, 10 * k + 9, 10 * k + 9)) << "frame " << k;
+        if (k > 0) {
+            EXPECT_FALSE(WhiteAt(frame, w, 10 * k - 1, 10 * k)) << "frame " << k;
+        }
+        EXPECT_FALSE(WhiteAt(frame, w, 10 * k + 10, 10 * k + 9)) << "frame " << k;
+    }
+
+    // Starting later shows the same frames, and the run is the same every time.
+    ToolRun later = RunTool(f.path.string(), {"moving.xml", "--fps", "10", "--from", "0.3", "-o", "later/%02d.png"});
+    ASSERT_EQ(later.nExit, 0) << later.strErr;
+    int w = 0, h = 0;
+    EXPECT_EQ(ReadPng((f.path / "later" / "00.png").string(), w, h),
+              ReadPng((f.path / "all" / "03.png").string(), w, h));
+    ToolRun again = RunTool(f.path.string(), {"moving.xml", "--fps", "10", "-o", "again/%02d.png"});
+    ASSERT_EQ(again.nExit, 0) << again.strErr;
+    EXPECT_EQ(ReadPng((f.path / "again" / "09.png").string(), w, h),
+              ReadPng((f.path / "all" / "09.png").string(), w, h));
+}
+
+TEST(PreviewCommandLine, MissingLayerFilesAreNamed) {
+    Folder f;
+    f.Write("moving.xml", kMoving);
+    ToolRun run = RunTool(f.path.string(), {"moving.xml", "-o", "still.png"});
+    EXPECT_EQ(run.nExit, 1);
+    EXPECT_NE(run.strErr.find("moving/square.png"), std::string::npos) << run.strErr;
 }
 
 TEST(PreviewCommandLine, HelpListsTheOptions) {

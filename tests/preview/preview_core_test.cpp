@@ -3,7 +3,6 @@
 // capture of the library's log.
 #include <gtest/gtest.h>
 
-#include <png.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -16,12 +15,14 @@
 #include "debug_capture.h"
 #include "frame_sink.h"
 #include "options.h"
+#include "png_io.h"
 #include "run_plan.h"
 
 namespace mova::preview {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ReadPng;
 
 // A fresh folder that the test runs in.
 struct InTempDir {
@@ -191,20 +192,6 @@ TEST(PreviewPlan, FramesTimesAndNotes) {
     EXPECT_EQ(FrameMilliseconds(plan, 30, 2), 1067u);
 }
 
-// Reads a PNG back as RGBA.
-std::vector<uint8_t> ReadPng(const std::string& path, int& width, int& height) {
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
-    return pixels;
-}
-
 TEST(PreviewSink, FramePatternWritesNumberedPngs) {
     InTempDir dir("sink");
     std::string error;
@@ -257,8 +244,9 @@ TEST(PreviewSheet, LayoutTimesAndTiles) {
     SheetLayout small = PlanSheet(3, 64, 48);
     EXPECT_EQ((std::vector<int>{small.nColumns, small.nRows, small.nTileWidth, small.nTileHeight}),
               (std::vector<int>{3, 1, 64, 48}));
-    EXPECT_EQ(SheetTimes(5, 0, 2), (std::vector<double>{0, 0.5, 1, 1.5, 2}));
-    EXPECT_EQ(SheetTimes(1, 0.25, 2), (std::vector<double>{0.25}));
+    EXPECT_EQ(SheetFrames(5, 60), (std::vector<int>{0, 15, 30, 44, 59}));
+    EXPECT_EQ(SheetFrames(12, 4), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(SheetFrames(1, 60), (std::vector<int>{0}));
 
     // A frame twice the tile size, red on the left, see-through blue on the right.
     ContactSheet sheet(PlanSheet(2, 8, 4));

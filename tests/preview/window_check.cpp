@@ -232,16 +232,18 @@ int Check(const char* tool, Display* x, int display, const fs::path& folder) {
 
     Shot shot = Screenshot(x, w);
     SavePng(shot, "window_screenshot.png");
-    size_t background = 0, black = 0, total = shot.rgb.size() / 3;
+    // The background around the layer, and the layer's own colour over 32 x 32 pixels.
+    size_t background = 0, layer = 0, total = shot.rgb.size() / 3;
     for (size_t i = 0; i < shot.rgb.size(); i += 3) {
         int r = shot.rgb[i], g = shot.rgb[i + 1], b = shot.rgb[i + 2];
         if (std::abs(r - 0x20) < 8 && std::abs(g - 0x60) < 8 && std::abs(b - 0xc0) < 8) ++background;
-        if (r + g + b < 8) ++black;
+        if (std::abs(r - 250) < 8 && std::abs(g - 200) < 8 && std::abs(b - 40) < 8) ++layer;
     }
     if (total == 0) return Fail("no screenshot of the window");
-    if (black * 10 >= total * 9 || background == 0) {
-        return Fail("the window is blank (" + std::to_string(black) + " of " + std::to_string(total) +
-                    " pixels black, none of the background)");
+    if (background * 2 < total || layer < 32 * 32 * 9 / 10) {
+        return Fail("the window does not show the composition: " + std::to_string(background) + " of " +
+                    std::to_string(total) + " pixels of background, " + std::to_string(layer) +
+                    " of the layer (window_screenshot.png)");
     }
     // The other keys answer too, each with its line.
     const struct {
@@ -255,8 +257,8 @@ int Check(const char* tool, Display* x, int display, const fs::path& folder) {
     PressKey(x, w, XK_q);
     int status = t.WaitExit();
     if (status != 0) return Fail("Q did not close the window cleanly (status " + std::to_string(status) + ")");
-    std::printf("window check: opened, played, paused on space, showed %zu of %zu pixels of background, "
-                "stepped, restarted, reloaded, closed on Q\n", background, total);
+    std::printf("window check: opened, played, paused on space, showed the layer over the background, "
+                "stepped, restarted, reloaded, closed on Q\n");
     return 0;
 }
 

@@ -50,11 +50,15 @@ SheetLayout PlanSheet(int frames, int frameWidth, int frameHeight) {
     return l;
 }
 
-std::vector<double> SheetTimes(int frames, double from, double to) {
-    std::vector<double> times;
-    if (frames <= 1) return {from};
-    for (int i = 0; i < frames; ++i) times.push_back(from + (to - from) * i / (frames - 1));
-    return times;
+std::vector<int> SheetFrames(int tiles, int frames) {
+    std::vector<int> picked;
+    if (frames < 1) return picked;
+    tiles = std::clamp(tiles, 1, frames);
+    if (tiles == 1) return {0};
+    for (int i = 0; i < tiles; ++i) {
+        picked.push_back(static_cast<int>(std::lround(static_cast<double>(i) * (frames - 1) / (tiles - 1))));
+    }
+    return picked;
 }
 
 ContactSheet::ContactSheet(const SheetLayout& layout) : layout_(layout) {

@@ -20,8 +20,9 @@ struct SheetLayout {
 // Tiles at most 320 pixels wide (never enlarged), four to a row.
 SheetLayout PlanSheet(int frames, int frameWidth, int frameHeight);
 
-// `frames` times from `from` to `to`, both included.
-std::vector<double> SheetTimes(int frames, double from, double to);
+// Which of a render's `frames` frames go on a sheet of `tiles`: evenly
+// spaced, the first and the last included, none twice.
+std::vector<int> SheetFrames(int tiles, int frames);
 
 class ContactSheet {
 public:

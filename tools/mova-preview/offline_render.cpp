@@ -31,41 +31,11 @@ int EndInterrupted() {
     return 130;
 }
 
-// Time k of a pass shows at start + ms: the library started its clock at
-// `start` in the loop that began the pass.
-class Pass {
-public:
-    explicit Pass(bool restart) {
-        start_ = ClockNow() + 1000;
-        DriveClock(start_);
-        if (restart) {
-            MovaRestart();
-            MovaMainLoop();
-        }
-    }
-    void Show(uint32_t ms, std::vector<uint8_t>& frame) {
-        DriveClock(start_ + ms);
-        LoopAndRender();
-        GlHostReadPixels(frame.data());
-    }
-
-private:
-    uint32_t start_;
-};
-
-bool RenderSheet(const Options& o, const RunPlan& plan, std::vector<uint8_t>& frame, std::string& error) {
-    std::vector<double> times = SheetTimes(o.nSheetFrames, plan.fFrom, plan.fTo);
-    ContactSheet sheet(PlanSheet(static_cast<int>(times.size()), plan.nWidth, plan.nHeight));
-    Progress progress("sheet", static_cast<int>(times.size()));
-    Pass pass(true);
-    for (size_t i = 0; i < times.size(); ++i) {
-        if (Interrupted()) return false;
-        pass.Show(Milliseconds(times[i]), frame);
-        sheet.Place(static_cast<int>(i), frame.data(), plan.nWidth, plan.nHeight, times[i]);
-        progress.Update(static_cast<int>(i + 1));
-    }
-    progress.Finish();
-    return sheet.Save(o.strSheet, error);
+// Shows the frame at `ms` after the clock's start: the library started its
+// clock at 1000 in the loop that loaded the composition.
+void ShowAt(uint32_t ms) {
+    DriveClock(1000 + ms);
+    LoopAndRender();
 }
 
 // Whatever way a render ends, the library lets go of the host's objects
@@ -90,7 +60,7 @@ int RenderOffline(const Options& o, const CompositionInfo& info, DebugCapture& l
     if (!o.strOutput.empty()) {
         sink = OpenFrameSink(o.strOutput, plan.nWidth, plan.nHeight, o.fFps, o.background.a < 255, error);
         if (!sink) return Fail(error);
-        if (sink->Still()) plan.nFrames = 1;
+        if (sink->Still() && o.strSheet.empty()) plan.nFrames = 1;
     }
     if (!GlHostCreateHeadless(plan.nWidth, plan.nHeight)) {
         return Fail(std::string("no OpenGL ES context: ") + GlHostLastError());
@@ -110,38 +80,47 @@ int RenderOffline(const Options& o, const CompositionInfo& info, DebugCapture& l
             return Fail("layers of '" + o.strComposition + "' cannot be loaded:", why);
     }
 
+    // Every frame from time 0 on is played, read back or not, so that what
+    // moves on its own (a video layer) shows what an unbroken play shows.
+    for (int j = 0; j / o.fFps < plan.fFrom && !Interrupted(); ++j) ShowAt(Milliseconds(j / o.fFps));
+
     std::vector<uint8_t> frame(static_cast<size_t>(plan.nWidth) * static_cast<size_t>(plan.nHeight) * 4);
+    std::unique_ptr<ContactSheet> sheet;
+    std::vector<int> sheetFrames;
+    if (!o.strSheet.empty()) {
+        sheetFrames = SheetFrames(o.nSheetFrames, plan.nFrames);
+        sheet = std::make_unique<ContactSheet>(PlanSheet(static_cast<int>(sheetFrames.size()), plan.nWidth,
+                                                         plan.nHeight));
+    }
     int written = 0;
-    if (sink) {
-        Progress progress("render", plan.nFrames);
-        Pass pass(false);
-        for (int k = 0; k < plan.nFrames && !Interrupted(); ++k) {
-            pass.Show(FrameMilliseconds(plan, o.fFps, k), frame);
-            if (!sink->Write(frame.data(), error)) {
-                progress.Finish();
-                return Fail(error);
-            }
-            progress.Update(++written);
+    size_t tiles = 0;
+    Progress progress("render", plan.nFrames);
+    for (int k = 0; k < plan.nFrames && !Interrupted(); ++k) {
+        ShowAt(FrameMilliseconds(plan, o.fFps, k));
+        bool toSink = sink && (!sink->Still() || k == 0);
+        bool toSheet = tiles < sheetFrames.size() && sheetFrames[tiles] == k;
+        if (toSink || toSheet) GlHostReadPixels(frame.data());
+        if (toSink && !sink->Write(frame.data(), error)) {
+            progress.Finish();
+            return Fail(error);
         }
-        progress.Finish();
-        if (!Interrupted() && !sink->Finish(error)) return Fail(error);
+        written += toSink ? 1 : 0;
+        if (toSheet) sheet->Place(static_cast<int>(tiles++), frame.data(), plan.nWidth, plan.nHeight,
+                                  plan.fFrom + k / o.fFps);
+        progress.Update(k + 1);
     }
-    if (!o.strSheet.empty() && !Interrupted() && !RenderSheet(o, plan, frame, error)) {
-        return Interrupted() ? EndInterrupted() : Fail(error);
-    }
+    progress.Finish();
     if (Interrupted()) return EndInterrupted();
+    if (sink && !sink->Finish(error)) return Fail(error);
+    if (sheet && !sheet->Save(o.strSheet, error)) return Fail(error);
 
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (sink) {
-        std::printf("mova-preview: %d frame%s, %.3f s to %.3f s at %g fps, rendered in %.2f s (%.1f frames per "
-                    "second): %s\n",
-                    written, written == 1 ? "" : "s", plan.fFrom, plan.fFrom + (written - 1) / o.fFps, o.fFps,
-                    seconds, seconds > 0 ? written / seconds : 0.0, o.strOutput.c_str());
-    }
-    if (!o.strSheet.empty()) {
-        std::printf("mova-preview: contact sheet of %d frames, %.3f s to %.3f s: %s\n", o.nSheetFrames, plan.fFrom,
-                    plan.fTo, o.strSheet.c_str());
-    }
+    const double last = plan.fFrom + (plan.nFrames - 1) / o.fFps;
+    std::printf("mova-preview: %d frame%s, %.3f s to %.3f s at %g fps, in %.2f s (%.1f frames per second)\n",
+                plan.nFrames, plan.nFrames == 1 ? "" : "s", plan.fFrom, last, o.fFps, seconds,
+                seconds > 0 ? plan.nFrames / seconds : 0.0);
+    if (sink) std::printf("mova-preview: %d written: %s\n", written, o.strOutput.c_str());
+    if (sheet) std::printf("mova-preview: contact sheet of %zu frames: %s\n", tiles, o.strSheet.c_str());
     return 0;
 }
 

@@ -73,9 +73,7 @@ bool GlHostCreateWindow(const char* title, int width, int height) {
     if (!CreateSdlWindow(host.window, title, width, height, host.strLastError)) return false;
     host.kind = ContextKind::Window;
     if (!StartRendering(host, width, height)) {
-        std::string error = host.strLastError;
         GlHostDestroy();
-        host.strLastError = error;
         return false;
     }
     return true;

@@ -4,9 +4,20 @@
 // the library's entry points to it.
 //
 // The host renders into an offscreen framebuffer of the output size, either
-// headless (EGL on Mesa's surfaceless platform, no display needed) or behind
-// an SDL2 window that GlHostSwapWindow shows it in. Frames read back as
-// straight-alpha RGBA, top row first.
+// headless (EGL on Mesa's surfaceless platform, no display needed; the
+// software rasterizer is asked for through LIBGL_ALWAYS_SOFTWARE unless the
+// process set that variable itself, so that renders match on every machine)
+// or behind an SDL2 window that GlHostSwapWindow shows it in. Frames read
+// back as straight-alpha RGBA, top row first.
+//
+// What the host makes of the library's calls: composition space is pixels,
+// x right, y down, z away from the viewer; quads and their matrices arrive in
+// host space (y and z exchanged). Camera type 1 looks from the eye at the
+// target with -y up; any other type is the default camera that shows the
+// plane z = 0 at one pixel per unit. The logic viewport is stretched over the
+// whole output. No depth test: the library orders its 3D layers. Blend codes
+// are Direct3D 9 blend factors. Packed files are plain files, with
+// backslashes taken as separators.
 //
 // The control API below is for the program that plays host (the previewer,
 // tests); the library never sees it. It is not thread-safe: call it, and let

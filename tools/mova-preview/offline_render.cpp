@@ -51,7 +51,7 @@ struct Teardown {
 // The host, the library and the composition's first loop; 0 when it plays.
 int StartPlaying(const Options& o, int width, int height, DebugCapture& log, Teardown& teardown) {
     std::string error;
-    if (!GlHostCreateHeadless(width, height)) return Fail(std::string("no OpenGL ES context: ") + GlHostLastError());
+    if (!GlHostCreateHeadless(width, height)) return Fail(std::string("cannot render: ") + GlHostLastError());
     GlHostSetBackground(o.background.r, o.background.g, o.background.b, o.background.a);
     if (!LoadHostModules(error) || !StartLibrary(o.strComposition, error)) return Fail(error);
     teardown.bLibraryStarted = true;

@@ -1,0 +1,27 @@
+# The command as a CI job runs it: exit 0 for a clean document, 1 with
+# --strict when there is a warning, 2 when the composition cannot be read.
+#   cmake -DTOOL=path/to/mova-inspect -DWORK=scratch/folder -P exit_codes.cmake
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+file(WRITE "${WORK}/clean.xml"
+  "<composition id=\"0\"><width>8</width><height>8</height><time>0 1 0 0</time></composition>\n")
+file(WRITE "${WORK}/warn.xml"
+  "<composition id=\"0\"><width>8</width><height>8</height><time>0 1 0 0</time>\n<colour>red</colour>\n</composition>\n")
+
+function(expect code)
+  execute_process(COMMAND "${TOOL}" ${ARGN} WORKING_DIRECTORY "${WORK}"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT result STREQUAL "${code}")
+    message(FATAL_ERROR "mova-inspect ${ARGN}: exit ${result}, expected ${code}\n${out}${err}")
+  endif()
+endfunction()
+
+expect(0 clean.xml --strict)
+expect(0 clean.xml --strict --json)
+expect(0 warn.xml)
+expect(1 warn.xml --strict)
+expect(1 warn.xml --strict --json --at 0.5)
+expect(2 missing.xml --strict)
+expect(2)
+expect(2 clean.xml --at later)

@@ -1,6 +1,6 @@
 # The command as a CI job runs it: exit 0 for a clean document, 1 with
 # --strict when there is a warning, 2 when the composition cannot be read.
-#   cmake -DTOOL=path/to/mova-inspect -DWORK=scratch/folder -P exit_codes.cmake
+#   cmake -DTOOL=path/to/mova-inspect -DWORK=scratch/folder -DEXAMPLE=example/banner.xml -P exit_codes.cmake
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
@@ -22,6 +22,7 @@ expect(0 clean.xml --strict --json)
 expect(0 warn.xml)
 expect(1 warn.xml --strict)
 expect(1 warn.xml --strict --json --at 0.5)
+expect(1 "${EXAMPLE}" --strict --at 2)
 expect(2 missing.xml --strict)
 expect(2)
 expect(2 clean.xml --at later)

@@ -126,12 +126,9 @@ std::string Findings(const ReportInput& in) {
 
 std::string Triple(const Vec3& v) { return Number(v.x) + " " + Number(v.y) + " " + Number(v.z); }
 
-std::string Matrix(const Matrix4& m) {
+std::string MatrixRow(const Matrix4& m, int row) {
     std::string text;
-    for (int row = 0; row < 4; ++row) {
-        text += row ? " | " : "";
-        for (int column = 0; column < 4; ++column) text += (column ? " " : "") + Number(m.at(row, column));
-    }
+    for (int column = 0; column < 4; ++column) text += (column ? " " : "") + Number(m.at(row, column));
     return text;
 }
 
@@ -147,7 +144,14 @@ std::string At(const ReportInput& in) {
                      {"SCALE"},
                      {"OPACITY", true},
                      {"HOW, OR WHY NOT"}});
-    std::string matrices;
+    // The drawing matrix as the host receives it: y and z exchanged, so the
+    // last row is the world translation's x, z, y.
+    TextTable matrices({{"ID", true},
+                        {"NAME", false, kNameWidth},
+                        {"DRAWING MATRIX ROW 1"},
+                        {"ROW 2"},
+                        {"ROW 3"},
+                        {"ROW 4 (x z y)"}});
     for (const LayerAt& layer : at.vecLayers) {
         const LayerSummary* summary = nullptr;
         for (const LayerSummary& s : in.layers) {
@@ -156,10 +160,11 @@ std::string At(const ReportInput& in) {
         if (!summary) continue;
         table.Row({IdText(*summary), NameText(*summary), layer.bDrawn ? "yes" : "no", Triple(layer.vPosition),
                    Triple(layer.vRotation), Triple(layer.vScale), Number(layer.fOpacity), layer.strHow});
-        matrices += "  " + IdText(*summary) + "  " + Matrix(layer.matDraw) + "\n";
+        const Matrix4& m = layer.matDraw;
+        matrices.Row({IdText(*summary), NameText(*summary), MatrixRow(m, 0), MatrixRow(m, 1), MatrixRow(m, 2),
+                      MatrixRow(m, 3)});
     }
-    std::string text =
-        title + "\n" + table.Text() + "\n  drawing matrices (rows; y and z exchanged)\n" + matrices;
+    std::string text = title + "\n" + table.Text() + "\n" + matrices.Text();
     if (at.camera.nCameraType != 0) {
         text += "\n  camera: eye " +
                 Triple({at.camera.vCameraEye.x, at.camera.vCameraEye.z, at.camera.vCameraEye.y}) +

@@ -21,8 +21,8 @@ public:
     void Row(std::vector<std::string> cells);
     bool Empty() const { return rows_.empty(); }
 
-    // Title line and rows, each indented by two blanks; the last column is
-    // not padded.
+    // Title line and rows, each indented by two blanks, two blanks between
+    // columns; the last column is not padded.
     std::string Text() const;
 
 private:

@@ -172,8 +172,9 @@ void Scanner::Layer(const xmlNode* element, int index) {
         if (name == "children") {
             Children(child->children, index);
         } else if (name == "keyframes" || name == "keyframes_serial") {
-            if (!ScanTrackElement(c_, child, index, name == "keyframes_serial", counts))
+            if (!ScanTrackElement(c_, child, index, name == "keyframes_serial", counts)) {
                 return StoppedAt(child, index);
+            }
         } else if (name == "parent") {
             Parent(child, index);
         } else if (CheckValueElement(child, c_.strFile, line, index, Findings())) {

@@ -101,11 +101,13 @@ std::string WhyNotDrawn(Inspection& inspection, int index, Node& node, float t) 
     }
     if (kind == LayerKind::kGroup) return "group: nothing of its own to draw";
     const bool flat = IsFlat(node, inspection.session.pRoot);
-    if (flat ? !node.pBitmap : !(node.pTexture && node.p3DObject))
+    if (flat ? !node.pBitmap : !(node.pTexture && node.p3DObject)) {
         return "objects missing: its file was not found";
+    }
     if (kind == LayerKind::kVideo) return "no video frame: the inspector plays no video";
-    if (flat && TruncToInt32(node.fOpacity) <= 0)
+    if (flat && TruncToInt32(node.fOpacity) <= 0) {
         return "opacity " + Number(node.fOpacity) + " % is below 1 % (flat layer)";
+    }
     return "not drawn";
 }
 

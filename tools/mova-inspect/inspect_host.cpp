@@ -89,8 +89,8 @@ void PakRead(void* buffer, size_t size, size_t count, VyrPakHandle handle) {
 }
 
 void PakSeek(VyrPakHandle handle, long offset, int origin) {
-    if (handle)
-        std::fseek(FileOf(handle), offset, origin == 2 ? SEEK_END : origin == 1 ? SEEK_CUR : SEEK_SET);
+    if (!handle) return;
+    std::fseek(FileOf(handle), offset, origin == 2 ? SEEK_END : origin == 1 ? SEEK_CUR : SEEK_SET);
 }
 
 long PakTell(VyrPakHandle handle) { return handle ? std::ftell(FileOf(handle)) : 0; }

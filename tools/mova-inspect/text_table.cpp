@@ -48,8 +48,9 @@ std::string TextTable::Text() const {
         std::string text = " ";
         for (size_t i = 0; i < cells.size(); ++i) {
             const bool last = i + 1 == cells.size();
-            text += (i == 0 ? " " : "  ") + (last && !columns_[i].bRight ? cells[i]
-                                                       : Padded(cells[i], widths[i], columns_[i].bRight));
+            text +=
+                (i == 0 ? " " : "  ") +
+                (last && !columns_[i].bRight ? cells[i] : Padded(cells[i], widths[i], columns_[i].bRight));
         }
         while (!text.empty() && text.back() == ' ') text.pop_back();
         return text + "\n";

@@ -61,8 +61,9 @@ std::string NeverLoops(const ExprState& state, const Track& track, const std::ve
                (n == 1 ? " key" : " keys") + " never loops (it must be less than the number of keys)";
     }
     const size_t start = state.nNumKeys == 0 ? 0 : n - static_cast<size_t>(state.nNumKeys) - 1;
-    if (!(keys.back().fTime - keys[start].fTime > 0))
+    if (!(keys.back().fTime - keys[start].fTime > 0)) {
         return "the looped keys span no time, so it never loops";
+    }
     if (track.vecSamples.empty()) return "there are no samples to loop";
     return "";
 }

@@ -20,6 +20,12 @@ namespace {
 constexpr double kWindowTolerance = 0.001;
 constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 
+// Image and video layers: the ones that draw something of their own.
+bool ShowsAFile(const Node& node) {
+    LayerKind kind = KindOf(node);
+    return kind == LayerKind::kImage || kind == LayerKind::kVideo;
+}
+
 void Add(Inspection& inspection, int index, const std::string& reason) {
     AddFinding(inspection.vecFindings, Severity::kWarning, "never-visible", inspection.options.strDocument,
                inspection.scan.vecLayers[static_cast<size_t>(index)].nLine, index, reason);
@@ -148,11 +154,7 @@ void CheckFlatTransforms(Inspection& inspection) {
     if (!inspection.session.pRoot) return;
     for (size_t i = 1; i < inspection.vecNodes.size(); ++i) {
         Node* node = inspection.vecNodes[i];
-        if (!node) continue;
-        LayerKind kind = KindOf(*node);
-        if ((kind != LayerKind::kImage && kind != LayerKind::kVideo) ||
-            !IsFlat(*node, inspection.session.pRoot))
-            continue;
+        if (!node || !ShowsAFile(*node) || !IsFlat(*node, inspection.session.pRoot)) continue;
         long line = 0;
         if (const char* what = TransformElement(*node, inspection.scan.vecLayers[i], line)) {
             AddFinding(inspection.vecFindings, Severity::kWarning, "flat-transform",
@@ -168,9 +170,7 @@ void CheckVisibility(Inspection& inspection) {
     if (!inspection.session.pRoot) return;
     for (size_t i = 1; i < inspection.vecNodes.size(); ++i) {
         Node* node = inspection.vecNodes[i];
-        if (!node) continue;
-        LayerKind kind = KindOf(*node);
-        if (kind != LayerKind::kImage && kind != LayerKind::kVideo) continue;
+        if (!node || !ShowsAFile(*node)) continue;
         const int index = static_cast<int>(i);
         if (UnderCamera(inspection, index) || OutsideTime(inspection, index, *node)) continue;
         Transparent(inspection, index, *node);

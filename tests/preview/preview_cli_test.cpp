@@ -115,6 +115,34 @@ TEST(PreviewCommandLine, FrameKShowsTimeFromPlusKOverFps) {
               ReadPng((f.path / "all" / "09.png").string(), w, h));
 }
 
+#ifdef MOVA_PREVIEW_VIDEO
+std::string Head(const fs::path& path, size_t n) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(n, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(n));
+    return head.substr(0, static_cast<size_t>(in.gcount()));
+}
+
+TEST(PreviewCommandLine, WritesMp4AndGif) {
+    Folder f;
+    f.Write("moving.xml", kMoving);
+    fs::create_directory(f.path / "moving");
+    ASSERT_TRUE(WritePng((f.path / "moving" / "square.png").string(), 10, 10, std::vector<uint8_t>(400, 255)));
+    for (const char* out : {"video/out.mp4", "video/out.gif"}) {
+        ToolRun run = RunTool(f.path.string(), {"moving.xml", "--fps", "10", "-o", out});
+        ASSERT_EQ(run.nExit, 0) << out << "\n" << run.strErr;
+        EXPECT_NE(run.strOut.find(std::string("10 written: ") + out), std::string::npos) << run.strOut;
+    }
+    EXPECT_EQ(Head(f.path / "video" / "out.mp4", 8).substr(4), "ftyp");
+    EXPECT_EQ(Head(f.path / "video" / "out.gif", 6), "GIF89a");
+
+    f.Write("a_file", "x");
+    ToolRun bad = RunTool(f.path.string(), {"moving.xml", "-o", "a_file/out.mp4"});
+    EXPECT_EQ(bad.nExit, 1);
+    EXPECT_NE(bad.strErr.find("cannot write 'a_file/out.mp4'"), std::string::npos) << bad.strErr;
+}
+#endif
+
 TEST(PreviewCommandLine, MissingLayerFilesAreNamed) {
     Folder f;
     f.Write("moving.xml", kMoving);

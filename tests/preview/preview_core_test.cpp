@@ -66,6 +66,10 @@ TEST(PreviewOptions, CommandLines) {
     EXPECT_EQ(o.nSheetFrames, 6);
     EXPECT_EQ((std::vector<int>{o.background.r, o.background.g, o.background.b, o.background.a}),
               (std::vector<int>{0x10, 0x20, 0x30, 0x80}));
+    EXPECT_EQ(o.strVideoFolder1, "");
+    ASSERT_TRUE(Parse({"a.xml", "--window", "--video-folder", "one", "--video-folder=two"}, o, error)) << error;
+    EXPECT_EQ(o.strVideoFolder1, "one");
+    EXPECT_EQ(o.strVideoFolder2, "two");
 
     struct Bad {
         std::vector<std::string> args;
@@ -82,6 +86,7 @@ TEST(PreviewOptions, CommandLines) {
         {{"a.xml", "-o", "x.png", "--background", "pink"}, "--background takes"},
         {{"a.xml", "-o", "x.png", "--sheet-frames", "2.5"}, "whole number"},
         {{"a.xml", "--loud"}, "unknown option '--loud'"},
+        {{"a.xml", "--window", "--video-folder", "a", "--video-folder", "b", "--video-folder", "c"}, "twice at most"},
     };
     for (const Bad& b : bad) {
         EXPECT_FALSE(Parse(b.args, o, error));

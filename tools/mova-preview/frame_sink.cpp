@@ -6,6 +6,9 @@
 #include <system_error>
 
 #include "png_file.h"
+#ifdef MOVA_PREVIEW_VIDEO
+#include "video_sink.h"
+#endif
 
 namespace mova::preview {
 namespace {
@@ -102,7 +105,7 @@ bool IsFramePattern(const std::string& path) {
     return FormatFramePath(path, 0, unused);
 }
 
-std::unique_ptr<FrameSink> OpenFrameSink(const std::string& path, int width, int height, double,
+std::unique_ptr<FrameSink> OpenFrameSink(const std::string& path, int width, int height, double fps,
                                          bool withAlpha, std::string& error) {
     if (EndsWith(path, ".png")) {
         bool pattern = path.find('%') != std::string::npos;
@@ -116,8 +119,15 @@ std::unique_ptr<FrameSink> OpenFrameSink(const std::string& path, int width, int
         return std::make_unique<PngSink>(path, width, height, withAlpha, !pattern);
     }
     if (EndsWith(path, ".mp4") || EndsWith(path, ".gif")) {
-        error = "'" + path + "': this build writes no video files yet; use frames/%04d.png";
+#ifdef MOVA_PREVIEW_VIDEO
+        if (!PrepareFolder(path, error)) return nullptr;
+        return OpenVideoSink(path, width, height, fps, error);
+#else
+        (void)fps;
+        error = "'" + path + "': this build has no video writer (FFmpeg's development packages were "
+                "missing when it was configured); use frames/%04d.png";
         return nullptr;
+#endif
     }
     error = "'" + path + "': the output must end in .png (a frame pattern or a still), .mp4 or .gif";
     return nullptr;

@@ -45,9 +45,10 @@ bool LoadHostModules(std::string& error) {
     return true;
 }
 
-bool StartLibrary(const std::string& composition, std::string& error) {
-    // Video layers are looked up by their resource path alone.
-    if (!MovaMainInit("", "")) {
+bool StartLibrary(const std::string& composition, const std::string& videoFolder1,
+                  const std::string& videoFolder2, std::string& error) {
+    // Without folders a video layer is found by its resource path alone.
+    if (!MovaMainInit(videoFolder1.c_str(), videoFolder2.c_str())) {
         error = "the library cannot bind the GL host's engine modules";
         return false;
     }

@@ -13,8 +13,10 @@ namespace mova::preview {
 // the video module where one is built) so that the library finds them.
 bool LoadHostModules(std::string& error);
 
-// MovaMainInit, then MovaPlayFile with the composition.
-bool StartLibrary(const std::string& composition, std::string& error);
+// MovaMainInit with the two video folders, then MovaPlayFile with the
+// composition.
+bool StartLibrary(const std::string& composition, const std::string& videoFolder1,
+                  const std::string& videoFolder2, std::string& error);
 
 enum class LoadResult { Playing, Refused, MissingFiles };
 

@@ -53,7 +53,7 @@ int StartPlaying(const Options& o, int width, int height, DebugCapture& log, Tea
     std::string error;
     if (!GlHostCreateHeadless(width, height)) return Fail(std::string("cannot render: ") + GlHostLastError());
     GlHostSetBackground(o.background.r, o.background.g, o.background.b, o.background.a);
-    if (!LoadHostModules(error) || !StartLibrary(o.strComposition, error)) return Fail(error);
+    if (!LoadHostModules(error) || !StartLibrary(o.strComposition, o.strVideoFolder1, o.strVideoFolder2, error)) return Fail(error);
     teardown.bLibraryStarted = true;
     std::vector<std::string> why;
     DriveClock(kStartTick);

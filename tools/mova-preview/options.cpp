@@ -54,6 +54,18 @@ bool CheckRanges(const Options& o, std::string& error) {
     return error.empty();
 }
 
+bool AddVideoFolder(const std::string& folder, Options& o, std::string& error) {
+    if (o.strVideoFolder1.empty()) {
+        o.strVideoFolder1 = folder;
+    } else if (o.strVideoFolder2.empty()) {
+        o.strVideoFolder2 = folder;
+    } else {
+        error = "--video-folder is taken twice at most";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ParseBackground(const std::string& text, Background& out) {
@@ -73,6 +85,7 @@ bool ParseBackground(const std::string& text, Background& out) {
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
     out = Options{};
+    error.clear();
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
@@ -88,11 +101,11 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             std::string* text;
             double* number;
         };
-        std::string output, sheet, background, sheetFrames;
+        std::string output, sheet, background, sheetFrames, videoFolder;
         const Valued valued[] = {
             {"-o", &output, nullptr},           {"--output", &output, nullptr},
             {"--sheet", &sheet, nullptr},       {"--background", &background, nullptr},
-            {"--sheet-frames", &sheetFrames, nullptr},
+            {"--sheet-frames", &sheetFrames, nullptr}, {"--video-folder", &videoFolder, nullptr},
             {"--fps", nullptr, &out.fFps},      {"--from", nullptr, &out.fFrom},
             {"--to", nullptr, &out.fTo},        {"--scale", nullptr, &out.fScale},
         };
@@ -119,6 +132,7 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
                         background + "'";
                 return false;
             }
+            if (!videoFolder.empty() && !AddVideoFolder(videoFolder, out, error)) return false;
             double frames = 0;
             if (!sheetFrames.empty()) {
                 if (!ParseNumber(sheetFrames, frames) || frames != std::floor(frames)) {
@@ -157,6 +171,8 @@ const char* UsageText() {
            "  --to SECONDS          end of the render (the composition's length)\n"
            "  --scale FACTOR        output size as a factor of the composition's (1)\n"
            "  --background COLOUR   black, white, transparent, #rrggbb or #rrggbbaa (black)\n"
+           "  --video-folder DIR    a folder where the library looks for video files; twice\n"
+           "                        at most, the second searched first (none)\n"
            "  --window              play in a window on the real clock: space pauses and\n"
            "                        resumes, left and right step a frame, R restarts,\n"
            "                        F5 reloads, Q quits\n"

@@ -20,6 +20,9 @@ struct Options {
     double fTo = -1.0;           // < 0: the composition's length
     double fScale = 1.0;
     Background background;
+    // --video-folder, first and second: the two folders MovaMainInit takes.
+    std::string strVideoFolder1;
+    std::string strVideoFolder2;
     bool bWindow = false;
     bool bHelp = false;
 };

@@ -120,7 +120,7 @@ int PlayInWindow(const Options& o, const CompositionInfo& info, DebugCapture& lo
         return 1;
     }
     GlHostSetBackground(o.background.r, o.background.g, o.background.b, o.background.a);
-    if (!LoadHostModules(error) || !StartLibrary(o.strComposition, error)) {
+    if (!LoadHostModules(error) || !StartLibrary(o.strComposition, o.strVideoFolder1, o.strVideoFolder2, error)) {
         std::fprintf(stderr, "mova-preview: %s\n", error.c_str());
         GlHostDestroy();
         return 1;

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -167,6 +168,13 @@ TEST(GoldenFrames, UnchangedPassesAndAMovedLayerFails) {
     ASSERT_TRUE(Replace(w.path / doc, "<pos>202, 30, 0</pos>", "<pos>200, 30, 0</pos>"));
     EXPECT_EQ(w.Run({doc, "--check", "golden"}).nExit, 0);
     EXPECT_FALSE(fs::exists(w.path / "golden" / "diff"));
+
+    // Kept again with fewer frames, the folder holds only those.
+    ASSERT_EQ(w.Run({doc, "--fps", "10", "--sheet-frames", "2", "--save-check", "golden"}).nExit, 0);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(w.path / "golden")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"0000.png", "0019.png", "check.txt"}));
 }
 
 TEST(GoldenFrames, UsageErrorsAndUnreadableFoldersExitTwo) {

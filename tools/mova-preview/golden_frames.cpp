@@ -1,5 +1,6 @@
 #include "golden_frames.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -166,9 +167,26 @@ bool LoadCheck(const std::string& folder, KeptCheck& out, std::string& error) {
     return true;
 }
 
+// Frames an earlier --save-check kept in the folder that this one does not
+// keep would be carried along with it, unchecked.
+void RemoveOldFrames(const std::string& folder, const std::vector<int>& frames) {
+    std::ifstream in(InFolder(folder, kCheckManifestName), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    CheckManifest old;
+    std::string unused;
+    if (!in || !ParseManifest(text.str(), old, unused)) return;
+    std::error_code ec;
+    for (const CheckFrame& f : old.vecFrames) {
+        if (std::find(frames.begin(), frames.end(), f.nIndex) == frames.end())
+            fs::remove(InFolder(folder, CheckFrameName(f.nIndex)), ec);
+    }
+}
+
 std::unique_ptr<GoldenFrames> OpenSaveCheck(const Options& o, const RunPlan& plan, std::vector<int> frames,
                                             std::string& error) {
     if (!PrepareFolder(InFolder(o.strSaveCheck, kCheckManifestName), error)) return nullptr;
+    RemoveOldFrames(o.strSaveCheck, frames);
     return std::make_unique<SaveCheck>(o, plan, std::move(frames));
 }
 

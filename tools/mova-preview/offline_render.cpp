@@ -136,7 +136,7 @@ void PlanForCheck(const KeptCheck& kept, const Options& o, RunPlan& plan) {
     plan.notes.clear();
     plan.nFrames = last + 1;
     plan.fTo = o.fFrom + last / o.fFps;
-    if (kept.manifest.strTool != ToolName()) {
+    if (!kept.manifest.strTool.empty() && kept.manifest.strTool != ToolName()) {
         plan.notes.push_back("the frames in " + kept.strFolder + " were kept by " + kept.manifest.strTool +
                              "; this is " + ToolName());
     }

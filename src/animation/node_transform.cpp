@@ -30,7 +30,16 @@ float EvaluateAngle(const Node& node, const Track& track, const std::vector<Keyf
     return value.*component;
 }
 
+void PrefetchTracks(const Node& node) {
+    for (const Track* track : {&node.trackPos, &node.trackScale, &node.trackRotate, &node.trackRotateX,
+                               &node.trackRotateY, &node.trackOrientation, &node.trackAlpha,
+                               &node.trackAnchorPoint}) {
+        PrefetchSamples(*track);
+    }
+}
+
 void ComputeLayer(Node& node, float t, AnimationContext& context) {
+    PrefetchTracks(node);
     Vec3 position = node.vPos, scale = node.vScale, anchor = node.vAnchorPoint;
     Vec3 alpha = node.vAlpha;
     node.fOpacity = alpha.x;
@@ -98,9 +107,10 @@ void ComputeCamera(Node& node, float t, AnimationContext& context) {
 }  // namespace
 
 Matrix4 ExchangeYZ(const Matrix4& m) {
-    Matrix4 x;
-    x.at(1, 1) = 0, x.at(1, 2) = 1;
-    x.at(2, 1) = 1, x.at(2, 2) = 0;
+    // Two full products, as the exchange has always been formed: a product
+    // with the zeros of X turns a negative zero or an infinity elsewhere in
+    // the row into a different result than moving the elements would.
+    static constexpr Matrix4 x{{1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1}};
     return Multiply(Multiply(x, m), x);
 }
 

@@ -36,4 +36,19 @@ SampleBracket BisectSamples(const std::vector<SerialSample>& samples, float shif
 // bisection finds what the scan finds.
 bool SamplesAscending(const std::vector<SerialSample>& samples);
 
+// The search over samples in ascending order, which finds exactly what the
+// bisection finds: it tries the segment the track's last search ended in,
+// the one after it (playback moves forward) and the one the spacing of the
+// samples predicts, each checked against the samples, and bisects only when
+// all of them miss. Remembers where it ended.
+SampleBracket FindSamples(const Track& track, float shift, float time);
+
+// Asks for the samples FindSamples will read first, so that the waits for
+// several tracks overlap instead of following one another.
+void PrefetchSamples(const Track& track);
+
+// Decides at load whether the track's samples may be searched by
+// FindSamples, and sets its hints.
+void PrepareSampleSearch(Track& track);
+
 }  // namespace mova

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "animation/matrix_math.h"
 #include "model/numeric.h"
@@ -108,9 +109,13 @@ SampleBracket BisectSamples(const std::vector<SerialSample>& samples, float shif
 }
 
 bool SamplesAscending(const std::vector<SerialSample>& samples) {
-    for (size_t i = 0; i < samples.size(); ++i) {
-        if (!std::isfinite(samples[i].fTime)) return false;
-        if (i > 0 && samples[i].fTime < samples[i - 1].fTime) return false;
+    // Every time finite and none below the one before it (the first compares
+    // with minus infinity).
+    float previous = -std::numeric_limits<float>::infinity();
+    for (const SerialSample& sample : samples) {
+        float time = sample.fTime;
+        if (!std::isfinite(time) || time < previous) return false;
+        previous = time;
     }
     return true;
 }

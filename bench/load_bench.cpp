@@ -4,6 +4,8 @@
 // file. Rates are bytes of the document and side data file per second.
 //
 //   Load          LoadComposition and LinkComposition, as a load by the loop
+//   LoadWithoutData  the side data document with its side data file gone:
+//                 Load minus this is the cost of the side data
 //   Libxml2       xmlReadMemory (XML_PARSE_RECOVER, as a plain caller would
 //                 ask) and xmlFreeDoc of the document's bytes
 //   Libxml2Reader the same with the options the reader passes
@@ -20,6 +22,7 @@
 #include <libxml/parser.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 
 #include "bench_host.h"
@@ -84,10 +87,21 @@ void Loaded(benchmark::State& state, const bench::DocumentFiles& files, bool war
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * Bytes(files));
-    state.counters["nodes"] = files.doc.nNodes;
 }
 
 void Load(benchmark::State& state) { Loaded(state, Document(state)); }
+
+// The side data document without its side data file: every block reads
+// nothing. Load minus this is what the side data costs.
+void LoadWithoutData(benchmark::State& state) {
+    const bench::DocumentFiles& files = Document(state);
+    bench::DocumentFiles alone;
+    alone.strXmlPath = bench::BenchFolder() + "alone.xml";
+    std::rename(files.strXmlPath.c_str(), alone.strXmlPath.c_str());
+    alone.doc.strXml = files.doc.strXml;
+    Loaded(state, alone);
+    std::rename(alone.strXmlPath.c_str(), files.strXmlPath.c_str());
+}
 
 void Parse(benchmark::State& state, int options) {
     const bench::DocumentFiles& files = Document(state);
@@ -135,6 +149,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(Load)->ArgNames({"layers", "side"})->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadWithoutData)->ArgNames({"layers", "side"})->Args({100, 1})->Args({1000, 1})->Args({10000, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(Libxml2)->ArgNames({"layers", "side"})->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(Libxml2)->ArgNames({"layers", "side"})->Args({100000, 2})->Unit(benchmark::kMillisecond);
 BENCHMARK(Libxml2Reader)->ArgNames({"layers", "side"})->Apply(Sizes)->Unit(benchmark::kMillisecond);

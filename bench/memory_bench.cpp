@@ -70,8 +70,6 @@ void SampleBytes(benchmark::State& state) {
     for (auto _ : state) figures = Measure(files);
     state.counters["bytes_per_sample"] =
         static_cast<double>(figures.nHeld - stillHeld) / static_cast<double>(files.doc.nSamples);
-    // A sample is a time and three values: 16 bytes in the model.
-    state.counters["samples"] = static_cast<double>(files.doc.nSamples);
 }
 
 void LoadPeak(benchmark::State& state) {

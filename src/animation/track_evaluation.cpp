@@ -227,15 +227,26 @@ float RemapLoopTime(const Track& track, const std::vector<Keyframe>& keyframes, 
 
 void EvaluateTrack(const Node& node, const Track& track, const std::vector<Keyframe>& keyframes,
                    float t, Vec3* vector, Quaternion* orientation, NoiseTable*& noise) {
-    if (track.pExprState && !ApplyExpression(*track.pExprState, t, vector, noise)) return;
+    const ExprState* expression = track.pExprState.get();
+    if (expression && !ApplyExpression(*expression, t, vector, noise)) return;
     // Only an expression can loop the time.
-    float time = track.pExprState ? RemapLoopTime(track, keyframes, t) : t;
-    const std::vector<SerialSample>& samples = track.vecSamples;
-    if (samples.empty()) return;
+    float time = expression ? RemapLoopTime(track, keyframes, t) : t;
+    const SerialSample* samples = track.vecSamples.data();
+    const size_t count = track.vecSamples.size();
+    if (count == 0) return;
 
     float shift = node.bIsMp4 ? VideoSampleShift(node) : 0.0f;
-    SampleBracket b = track.bSamplesAscending ? FindSamples(track, shift, time)
-                                              : ScanSamples(samples, shift, time);
+    SampleBracket b;
+    // Most frames read the segment of the frame before, or the next one.
+    size_t end = track.nSearchCursor;
+    if (track.bSamplesAscending && EndsAt(samples, count, shift, time, end)) {
+        b = BracketEndingAt(end, count);
+    } else if (track.bSamplesAscending && EndsAt(samples, count, shift, time, end + 1)) {
+        track.nSearchCursor = static_cast<uint32_t>(end + 1);
+        b = BracketEndingAt(end + 1, count);
+    } else {
+        b = track.bSamplesAscending ? FindSamples(track, shift, time) : ScanSamples(track.vecSamples, shift, time);
+    }
     if (b.lower < 0 && b.upper < 0) return;
 
     if (b.lower < 0 || b.upper < 0) {

@@ -144,7 +144,12 @@ Matrix4 AffineTransformation(const Vec3& scalingCentre, const Vec3& scaling,
                              const Vec3& translation) {
     // The chain of the seven factors, multiplied out: the linear part is
     // Scaling · Rotation, and the translations fold into the fourth row.
-    Matrix4 r = RotationMatrix(rotation);
+    // Every element is written once, with the rotation's rows as
+    // RotationMatrix forms them.
+    const float x = rotation.x, y = rotation.y, z = rotation.z, w = rotation.w;
+    const float r[3][3] = {{1 - 2 * (y * y + z * z), 2 * (x * y + z * w), 2 * (x * z - y * w)},
+                           {2 * (x * y - z * w), 1 - 2 * (x * x + z * z), 2 * (y * z + x * w)},
+                           {2 * (x * z + y * w), 2 * (y * z - x * w), 1 - 2 * (x * x + y * y)}};
     const float s[3] = {scaling.x, scaling.y, scaling.z};
     const float k[3] = {scalingCentre.x, scalingCentre.y, scalingCentre.z};
     const float c[3] = {rotationCentre.x, rotationCentre.y, rotationCentre.z};
@@ -152,11 +157,14 @@ Matrix4 AffineTransformation(const Vec3& scalingCentre, const Vec3& scaling,
     float offset[3];
     for (int i = 0; i < 3; ++i) offset[i] = (-k[i] * s[i] + k[i]) - c[i];
     Matrix4 m;
-    for (int j = 0; j < 3; ++j) {
-        for (int i = 0; i < 3; ++i) m.at(i, j) = s[i] * r.at(i, j);
-        m.at(3, j) = offset[0] * r.at(0, j) + offset[1] * r.at(1, j) + offset[2] * r.at(2, j) +
-                     c[j] + d[j];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) m.m[i * 4 + j] = s[i] * r[i][j];
+        m.m[i * 4 + 3] = 0;
     }
+    for (int j = 0; j < 3; ++j) {
+        m.m[12 + j] = offset[0] * r[0][j] + offset[1] * r[1][j] + offset[2] * r[2][j] + c[j] + d[j];
+    }
+    m.m[15] = 1;
     return m;
 }
 

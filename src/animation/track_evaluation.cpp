@@ -6,7 +6,6 @@
 
 #include "animation/matrix_math.h"
 #include "model/numeric.h"
-#include "platform/compiler.h"
 
 namespace mova {
 namespace {
@@ -175,16 +174,6 @@ SampleBracket FindSamples(const Track& track, float shift, float time) {
     }
     track.nSearchCursor = static_cast<uint32_t>(end);
     return BracketEndingAt(end, count);
-}
-
-void PrefetchSamples(const Track& track) {
-    // The pair the last search ended on.
-    const SerialSample* samples = track.vecSamples.data();
-    const size_t count = track.vecSamples.size();
-    const size_t cursor = track.nSearchCursor;
-    if (!track.bSamplesAscending || cursor > count) return;
-    if (cursor < count) MOVA_PREFETCH(samples + cursor);
-    if (cursor > 0) MOVA_PREFETCH(samples + cursor - 1);
 }
 
 void PrepareSampleSearch(Track& track) {

@@ -6,6 +6,7 @@
 
 #include "animation/noise.h"
 #include "model/node.h"
+#include "platform/compiler.h"
 
 namespace mova {
 
@@ -43,9 +44,17 @@ bool SamplesAscending(const std::vector<SerialSample>& samples);
 // all of them miss. Remembers where it ended.
 SampleBracket FindSamples(const Track& track, float shift, float time);
 
-// Asks for the samples FindSamples will read first, so that the waits for
-// several tracks overlap instead of following one another.
-void PrefetchSamples(const Track& track);
+// Asks for the pair of samples the track's last search ended on, which the
+// next search reads first, so that the waits for several tracks overlap
+// instead of following one another. Inline: a few instructions per track.
+inline void PrefetchSamples(const Track& track) {
+    const SerialSample* samples = track.vecSamples.data();
+    const size_t count = track.vecSamples.size();
+    const size_t cursor = track.nSearchCursor;
+    if (!track.bSamplesAscending || cursor > count) return;
+    if (cursor < count) MOVA_PREFETCH(samples + cursor);
+    if (cursor > 0) MOVA_PREFETCH(samples + cursor - 1);
+}
 
 // Decides at load whether the track's samples may be searched by
 // FindSamples, and sets its hints.

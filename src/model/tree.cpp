@@ -12,8 +12,6 @@ int SubtreeHeight(const Node* node, int limit) {
     if (limit <= 1) return 1;
     int below = 0;
     for (const Node* child : node->vecChildren) {
-        // Linking leaves a moved node's old slot empty until all moves are done.
-        if (!child) continue;
         int height = SubtreeHeight(child, limit - 1);
         if (height > below) below = height;
         if (below + 1 >= limit) break;

@@ -17,8 +17,7 @@ inline constexpr int kMaxTreeDepth = 256;
 int NodeDepth(const Node* node);
 
 // Levels of the subtree under `node`, itself counted (a leaf is 1), along
-// vecChildren (empty entries, which linking leaves for a while, count for
-// nothing); stops counting once it passes `limit`.
+// vecChildren; stops counting once it passes `limit`.
 int SubtreeHeight(const Node* node, int limit = kMaxTreeDepth + 1);
 
 // True when `ancestor` is `node` or lies on its pParent chain.

@@ -1,8 +1,6 @@
 #include "session/lifecycle.h"
 
 #include <algorithm>
-#include <map>
-#include <vector>
 
 #include "animation/node_animation.h"
 #include "model/reader.h"
@@ -46,59 +44,12 @@ bool MayMove(const Node* node, const Node* newParent) {
     return true;
 }
 
-// Where a node to move stands in its parent's list before any move.
-struct Slot {
-    Node* pNode;
-    size_t nIndex;
-};
-
-// Moving a node out of a list of a million siblings by erasing it takes time
-// in proportion to the list, and a document may move every one of them.
-// Instead a move leaves the node's old slot empty, and each list that lost a
-// node is closed up once, when the moves are done (also if one of them
-// throws): the lists end up exactly as erasing each node in turn leaves them.
-// A node moves at most once, so the slots found before the first move stay
-// where they are; nodes moved in are appended behind them.
-class MoveSlots {
-public:
-    explicit MoveSlots(const std::map<Node*, Node*>& links) {
-        for (const auto& [node, newParent] : links) {
-            if (node->pParent) parents_.push_back(node->pParent);
-        }
-        std::sort(parents_.begin(), parents_.end());
-        parents_.erase(std::unique(parents_.begin(), parents_.end()), parents_.end());
-        for (Node* parent : parents_) {
-            for (size_t i = 0; i < parent->vecChildren.size(); ++i) {
-                Node* child = parent->vecChildren[i];
-                if (links.count(child)) slots_.push_back({child, i});
-            }
-        }
-        // In the links' order, the order of the nodes' addresses.
-        std::sort(slots_.begin(), slots_.end(), [](const Slot& a, const Slot& b) { return a.pNode < b.pNode; });
-        next_ = slots_.begin();
-    }
-    ~MoveSlots() {
-        for (Node* parent : parents_) std::erase(parent->vecChildren, nullptr);
-    }
-    MoveSlots(const MoveSlots&) = delete;
-    MoveSlots& operator=(const MoveSlots&) = delete;
-
-    // Asked once per node, in the links' order.
-    const Slot* SlotOf(const Node* node) {
-        while (next_ != slots_.end() && next_->pNode < node) ++next_;
-        return next_ != slots_.end() && next_->pNode == node ? &*next_ : nullptr;
-    }
-
-private:
-    std::vector<Node*> parents_;
-    std::vector<Slot> slots_;
-    std::vector<Slot>::const_iterator next_;
-};
-
-void MoveUnder(Node* node, Node* newParent, const Slot* slot) {
+void MoveUnder(Node* node, Node* newParent) {
     node->pOrigParent = node->pParent;
     if (Node* parent = node->pParent) {
-        if (slot) parent->vecChildren[slot->nIndex] = nullptr;
+        auto& siblings = parent->vecChildren;
+        auto at = std::find(siblings.begin(), siblings.end(), node);
+        if (at != siblings.end()) siblings.erase(at);
         node->pParent = nullptr;
     }
     newParent->vecChildren.push_back(node);
@@ -137,12 +88,8 @@ void LinkComposition(Session& s, bool hasVideo) {
     WalkTree(s.pRoot, AddToIdMap, &s);
     WalkTree(s.pRoot, CollectLinkAndInit, &s);
     // In the order of the moved nodes' addresses, as the link map holds them.
-    {
-        MoveSlots slots(s.mapLinks);
-        for (const auto& [node, newParent] : s.mapLinks) {
-            const Slot* slot = slots.SlotOf(node);
-            if (MayMove(node, newParent)) MoveUnder(node, newParent, slot);
-        }
+    for (const auto& [node, newParent] : s.mapLinks) {
+        if (MayMove(node, newParent)) MoveUnder(node, newParent);
     }
     // Nothing reads the links afterwards; emptied now, they cannot outlive
     // the nodes they name.

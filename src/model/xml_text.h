@@ -6,21 +6,17 @@
 
 namespace mova {
 
-// True when `name` is `literal`, byte for byte: xmlStrcmp's answer of 0,
-// compared in place because the reader asks millions of times.
-inline bool IsName(const xmlChar* name, const char* literal) {
-    if (!name) return false;
-    const unsigned char* a = name;
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(literal);
+// True for an element node called `name` (exact, case-sensitive).
+inline bool IsElement(const xmlNode* node, const char* name) {
+    if (node->type != XML_ELEMENT_NODE || !node->name) return false;
+    // What xmlStrcmp answers with 0, compared in place: the reader asks
+    // millions of times.
+    const unsigned char* a = node->name;
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(name);
     for (; *a == *b; ++a, ++b) {
         if (*a == 0) return true;
     }
     return false;
-}
-
-// True for an element node called `name` (exact, case-sensitive).
-inline bool IsElement(const xmlNode* node, const char* name) {
-    return node->type == XML_ELEMENT_NODE && IsName(node->name, name);
 }
 
 // The text of an element: its text content with entity references replaced,

@@ -17,7 +17,8 @@ Vec3 Minus(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b
 // Evaluates `track` into `value` when the track is animated.
 void Evaluate(const Node& node, const Track& track, const std::vector<Keyframe>& keys, float t,
               Vec3& value, AnimationContext& context) {
-    if (IsAnimated(track)) EvaluateTrack(node, track, keys, t, &value, nullptr, context.pNoiseTable);
+    if (!IsAnimated(track) || EvaluateInRememberedSegment(node, track, t, value)) return;
+    EvaluateTrack(node, track, keys, t, &value, nullptr, context.pNoiseTable);
 }
 
 // A single-angle track starts from zero: an animated rotation replaces the
@@ -26,7 +27,9 @@ float EvaluateAngle(const Node& node, const Track& track, const std::vector<Keyf
                     float t, float staticValue, float Vec3::*component, AnimationContext& context) {
     if (!IsAnimated(track)) return staticValue;
     Vec3 value;
-    EvaluateTrack(node, track, keys, t, &value, nullptr, context.pNoiseTable);
+    if (!EvaluateInRememberedSegment(node, track, t, value)) {
+        EvaluateTrack(node, track, keys, t, &value, nullptr, context.pNoiseTable);
+    }
     return value.*component;
 }
 
@@ -63,8 +66,10 @@ void ComputeLayer(Node& node, float t, AnimationContext& context) {
                                              node.vOrientation.z * kDegreesToRadians);
     }
     if (IsAnimated(node.trackAlpha)) {
-        EvaluateTrack(node, node.trackAlpha, node.vecKeyAlpha, t, &alpha, nullptr,
-                      context.pNoiseTable);
+        if (!EvaluateInRememberedSegment(node, node.trackAlpha, t, alpha)) {
+            EvaluateTrack(node, node.trackAlpha, node.vecKeyAlpha, t, &alpha, nullptr,
+                          context.pNoiseTable);
+        }
         node.fOpacity = alpha.x;
     }
 

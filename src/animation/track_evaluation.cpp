@@ -225,17 +225,8 @@ void EvaluateTrack(const Node& node, const Track& track, const std::vector<Keyfr
     if (count == 0) return;
 
     float shift = node.bIsMp4 ? VideoSampleShift(node) : 0.0f;
-    SampleBracket b;
-    // Most frames read the segment of the frame before, or the next one.
-    size_t end = track.nSearchCursor;
-    if (track.bSamplesAscending && EndsAt(samples, count, shift, time, end)) {
-        b = BracketEndingAt(end, count);
-    } else if (track.bSamplesAscending && EndsAt(samples, count, shift, time, end + 1)) {
-        track.nSearchCursor = static_cast<uint32_t>(end + 1);
-        b = BracketEndingAt(end + 1, count);
-    } else {
-        b = track.bSamplesAscending ? FindSamples(track, shift, time) : ScanSamples(track.vecSamples, shift, time);
-    }
+    SampleBracket b = track.bSamplesAscending ? FindSamples(track, shift, time)
+                                              : ScanSamples(track.vecSamples, shift, time);
     if (b.lower < 0 && b.upper < 0) return;
 
     if (b.lower < 0 || b.upper < 0) {

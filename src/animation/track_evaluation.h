@@ -18,6 +18,36 @@ namespace mova {
 void EvaluateTrack(const Node& node, const Track& track, const std::vector<Keyframe>& keyframes,
                    float t, Vec3* vector, Quaternion* orientation, NoiseTable*& noise);
 
+// What EvaluateTrack does for most vector tracks in most frames, inline: a
+// track without expression, not in a video layer, with its samples in order,
+// read at a time inside the segment of its last search or the one after it.
+// Writes `vector` exactly as EvaluateTrack would and answers true; answers
+// false, having written nothing, when any of that does not hold.
+inline bool EvaluateInRememberedSegment(const Node& node, const Track& track, float t, Vec3& vector) {
+    if (track.pExprState || node.bIsMp4 || !track.bSamplesAscending) return false;
+    const SerialSample* samples = track.vecSamples.data();
+    const size_t count = track.vecSamples.size();
+    const float shift = 0.0f;   // added all the same: a sample time of -0 becomes +0, as there
+    size_t end = track.nSearchCursor;
+    // Between two samples only: the ends are EvaluateTrack's.
+    if (end == 0 || end >= count || !(samples[end - 1].fTime + shift <= t)) return false;
+    if (!(samples[end].fTime + shift > t)) {
+        ++end;
+        if (end >= count || !(samples[end - 1].fTime + shift <= t) || !(samples[end].fTime + shift > t)) {
+            return false;
+        }
+        track.nSearchCursor = static_cast<uint32_t>(end);
+    }
+    const SerialSample& lo = samples[end - 1];
+    const SerialSample& hi = samples[end];
+    float loTime = lo.fTime + shift;
+    float f = (t - loTime) / ((hi.fTime + shift) - loTime);
+    vector.x = lo.vData.x + (hi.vData.x - lo.vData.x) * f;
+    vector.y = lo.vData.y + (hi.vData.y - lo.vData.y) * f;
+    vector.z = lo.vData.z + (hi.vData.z - lo.vData.z) * f;
+    return true;
+}
+
 // The time at which the samples are read: t itself unless a loopOut of type
 // "cycle" or "pingpong" applies after the last key.
 float RemapLoopTime(const Track& track, const std::vector<Keyframe>& keyframes, float t);

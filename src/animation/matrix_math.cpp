@@ -16,17 +16,6 @@ Matrix4 FromRows(float m11, float m12, float m13, float m21, float m22, float m2
 
 }  // namespace
 
-Matrix4 Multiply(const Matrix4& a, const Matrix4& b) {
-    Matrix4 r;
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) {
-            r.at(i, j) = a.at(i, 0) * b.at(0, j) + a.at(i, 1) * b.at(1, j) +
-                         a.at(i, 2) * b.at(2, j) + a.at(i, 3) * b.at(3, j);
-        }
-    }
-    return r;
-}
-
 Matrix4 Translation(const Vec3& v) {
     Matrix4 m;
     m.at(3, 0) = v.x, m.at(3, 1) = v.y, m.at(3, 2) = v.z;
@@ -119,21 +108,33 @@ Quaternion QuaternionProduct(const Quaternion& first, const Quaternion& then) {
 }
 
 Quaternion Slerp(const Quaternion& q1, const Quaternion& q2, float f) {
+    return SlerpAt(SlerpArcOf(q1, q2), q1, q2, f);
+}
+
+SlerpArc SlerpArcOf(const Quaternion& q1, const Quaternion& q2) {
+    SlerpArc arc;
     float d = q1.x * q2.x + q1.y * q2.y + q1.z * q2.z + q1.w * q2.w;
-    float sign = d < 0 ? -1.0f : 1.0f;
-    float a = sign * d;
+    arc.fSign = d < 0 ? -1.0f : 1.0f;
+    float a = arc.fSign * d;
+    // Nearly the same rotation: the arc is too short for its sine.
+    arc.bShort = 1 - a <= 1.1920929e-7f;
+    if (!arc.bShort) {
+        arc.fSine = std::sqrt(1 - a * a);
+        arc.fAngle = std::atan2(arc.fSine, a);
+    }
+    return arc;
+}
+
+Quaternion SlerpAt(const SlerpArc& arc, const Quaternion& q1, const Quaternion& q2, float f) {
     float k1, k2;
-    if (1 - a <= 1.1920929e-7f) {
-        // Nearly the same rotation: the arc is too short for its sine.
+    if (arc.bShort) {
         k1 = 1 - f;
         k2 = f;
     } else {
-        float s = std::sqrt(1 - a * a);
-        float theta = std::atan2(s, a);
-        k1 = std::sin((1 - f) * theta) / s;
-        k2 = std::sin(f * theta) / s;
+        k1 = std::sin((1 - f) * arc.fAngle) / arc.fSine;
+        k2 = std::sin(f * arc.fAngle) / arc.fSine;
     }
-    k2 *= sign;
+    k2 *= arc.fSign;
     return {k1 * q1.x + k2 * q2.x, k1 * q1.y + k2 * q2.y, k1 * q1.z + k2 * q2.z,
             k1 * q1.w + k2 * q2.w};
 }
@@ -143,7 +144,12 @@ Matrix4 AffineTransformation(const Vec3& scalingCentre, const Vec3& scaling,
                              const Vec3& translation) {
     // The chain of the seven factors, multiplied out: the linear part is
     // Scaling · Rotation, and the translations fold into the fourth row.
-    Matrix4 r = RotationMatrix(rotation);
+    // Every element is written once, with the rotation's rows as
+    // RotationMatrix forms them.
+    const float x = rotation.x, y = rotation.y, z = rotation.z, w = rotation.w;
+    const float r[3][3] = {{1 - 2 * (y * y + z * z), 2 * (x * y + z * w), 2 * (x * z - y * w)},
+                           {2 * (x * y - z * w), 1 - 2 * (x * x + z * z), 2 * (y * z + x * w)},
+                           {2 * (x * z + y * w), 2 * (y * z - x * w), 1 - 2 * (x * x + y * y)}};
     const float s[3] = {scaling.x, scaling.y, scaling.z};
     const float k[3] = {scalingCentre.x, scalingCentre.y, scalingCentre.z};
     const float c[3] = {rotationCentre.x, rotationCentre.y, rotationCentre.z};
@@ -151,11 +157,14 @@ Matrix4 AffineTransformation(const Vec3& scalingCentre, const Vec3& scaling,
     float offset[3];
     for (int i = 0; i < 3; ++i) offset[i] = (-k[i] * s[i] + k[i]) - c[i];
     Matrix4 m;
-    for (int j = 0; j < 3; ++j) {
-        for (int i = 0; i < 3; ++i) m.at(i, j) = s[i] * r.at(i, j);
-        m.at(3, j) = offset[0] * r.at(0, j) + offset[1] * r.at(1, j) + offset[2] * r.at(2, j) +
-                     c[j] + d[j];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) m.m[i * 4 + j] = s[i] * r[i][j];
+        m.m[i * 4 + 3] = 0;
     }
+    for (int j = 0; j < 3; ++j) {
+        m.m[12 + j] = offset[0] * r[0][j] + offset[1] * r[1][j] + offset[2] * r[2][j] + c[j] + d[j];
+    }
+    m.m[15] = 1;
     return m;
 }
 

@@ -14,8 +14,27 @@ namespace mova {
 // single precision.
 inline constexpr float kDegreesToRadians = 0.017453292f;
 
+// One row of a · b: a's row times b, each element the sum of its four
+// products taken left to right. Written as four whole-row steps so that the
+// compiler may compute the four elements at once; that changes no result.
+inline void ProductRow(const float* aRow, const Matrix4& b, float* out) {
+    float row[4];
+    for (int j = 0; j < 4; ++j) row[j] = aRow[0] * b.m[j];
+    for (int j = 0; j < 4; ++j) row[j] += aRow[1] * b.m[4 + j];
+    for (int j = 0; j < 4; ++j) row[j] += aRow[2] * b.m[8 + j];
+    for (int j = 0; j < 4; ++j) row[j] += aRow[3] * b.m[12 + j];
+    for (int j = 0; j < 4; ++j) out[j] = row[j];
+}
+
 // a · b.
-Matrix4 Multiply(const Matrix4& a, const Matrix4& b);
+inline Matrix4 Multiply(const Matrix4& a, const Matrix4& b) {
+    Matrix4 r;
+    ProductRow(a.m, b, r.m);
+    ProductRow(a.m + 4, b, r.m + 4);
+    ProductRow(a.m + 8, b, r.m + 8);
+    ProductRow(a.m + 12, b, r.m + 12);
+    return r;
+}
 
 Matrix4 Translation(const Vec3& v);
 Matrix4 Scaling(const Vec3& s);
@@ -40,6 +59,18 @@ Quaternion QuaternionProduct(const Quaternion& first, const Quaternion& then);
 // Spherical interpolation from q1 (f = 0) to q2 (f = 1) along the shorter
 // arc, not normalised.
 Quaternion Slerp(const Quaternion& q1, const Quaternion& q2, float f);
+
+// Slerp in two steps, for a pair interpolated at many f: what depends on the
+// pair alone, then each f. SlerpAt(SlerpArcOf(q1, q2), q1, q2, f) is
+// Slerp(q1, q2, f) to the bit.
+struct SlerpArc {
+    float fSign = 1.0f;     // -1 when q2 is turned round to take the shorter arc
+    bool bShort = true;     // too short for its sine: interpolated linearly
+    float fSine = 0.0f;     // sine and angle of the arc
+    float fAngle = 0.0f;
+};
+SlerpArc SlerpArcOf(const Quaternion& q1, const Quaternion& q2);
+Quaternion SlerpAt(const SlerpArc& arc, const Quaternion& q1, const Quaternion& q2, float f);
 
 // T(-scalingCentre) · Scaling(scaling) · T(scalingCentre) · T(-rotationCentre)
 // · RotationMatrix(rotation) · T(rotationCentre) · T(translation).

@@ -1,6 +1,7 @@
 #include "animation/node_animation.h"
 
 #include <cmath>
+#include <memory>
 
 #include "animation/expression.h"
 #include "animation/track_evaluation.h"
@@ -28,7 +29,11 @@ void InitNodeAnimation(Node& node) {
                          &node.trackRotateY, &node.trackOrientation, &node.trackAlpha,
                          &node.trackAnchorPoint}) {
         ParseTrackExpression(*track);
-        track->bSamplesAscending = SamplesAscending(track->vecSamples);
+        PrepareSampleSearch(*track);
+    }
+    // Only the orientation is read as rotations, and only between samples.
+    if (node.trackOrientation.vecSamples.size() >= 2) {
+        node.trackOrientation.pOrientationPair = std::make_unique<OrientationPair>();
     }
     SetTimeWindow(node);
 }

@@ -17,7 +17,8 @@ Vec3 Minus(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b
 // Evaluates `track` into `value` when the track is animated.
 void Evaluate(const Node& node, const Track& track, const std::vector<Keyframe>& keys, float t,
               Vec3& value, AnimationContext& context) {
-    if (IsAnimated(track)) EvaluateTrack(node, track, keys, t, &value, nullptr, context.pNoiseTable);
+    if (!IsAnimated(track) || EvaluateInRememberedSegment(node, track, t, value)) return;
+    EvaluateTrack(node, track, keys, t, &value, nullptr, context.pNoiseTable);
 }
 
 // A single-angle track starts from zero: an animated rotation replaces the
@@ -26,11 +27,22 @@ float EvaluateAngle(const Node& node, const Track& track, const std::vector<Keyf
                     float t, float staticValue, float Vec3::*component, AnimationContext& context) {
     if (!IsAnimated(track)) return staticValue;
     Vec3 value;
-    EvaluateTrack(node, track, keys, t, &value, nullptr, context.pNoiseTable);
+    if (!EvaluateInRememberedSegment(node, track, t, value)) {
+        EvaluateTrack(node, track, keys, t, &value, nullptr, context.pNoiseTable);
+    }
     return value.*component;
 }
 
+void PrefetchTracks(const Node& node) {
+    for (const Track* track : {&node.trackPos, &node.trackScale, &node.trackRotate, &node.trackRotateX,
+                               &node.trackRotateY, &node.trackOrientation, &node.trackAlpha,
+                               &node.trackAnchorPoint}) {
+        PrefetchSamples(*track);
+    }
+}
+
 void ComputeLayer(Node& node, float t, AnimationContext& context) {
+    PrefetchTracks(node);
     Vec3 position = node.vPos, scale = node.vScale, anchor = node.vAnchorPoint;
     Vec3 alpha = node.vAlpha;
     node.fOpacity = alpha.x;
@@ -54,8 +66,10 @@ void ComputeLayer(Node& node, float t, AnimationContext& context) {
                                              node.vOrientation.z * kDegreesToRadians);
     }
     if (IsAnimated(node.trackAlpha)) {
-        EvaluateTrack(node, node.trackAlpha, node.vecKeyAlpha, t, &alpha, nullptr,
-                      context.pNoiseTable);
+        if (!EvaluateInRememberedSegment(node, node.trackAlpha, t, alpha)) {
+            EvaluateTrack(node, node.trackAlpha, node.vecKeyAlpha, t, &alpha, nullptr,
+                          context.pNoiseTable);
+        }
         node.fOpacity = alpha.x;
     }
 
@@ -98,9 +112,10 @@ void ComputeCamera(Node& node, float t, AnimationContext& context) {
 }  // namespace
 
 Matrix4 ExchangeYZ(const Matrix4& m) {
-    Matrix4 x;
-    x.at(1, 1) = 0, x.at(1, 2) = 1;
-    x.at(2, 1) = 1, x.at(2, 2) = 0;
+    // Two full products, as the exchange has always been formed: a product
+    // with the zeros of X turns a negative zero or an infinity elsewhere in
+    // the row into a different result than moving the elements would.
+    static constexpr Matrix4 x{{1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1}};
     return Multiply(Multiply(x, m), x);
 }
 

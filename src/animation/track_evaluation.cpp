@@ -1,6 +1,8 @@
 #include "animation/track_evaluation.h"
 
+#include <bit>
 #include <cmath>
+#include <limits>
 
 #include "animation/matrix_math.h"
 #include "model/numeric.h"
@@ -28,6 +30,29 @@ float VideoSampleShift(const Node& node) {
 Quaternion SampleOrientation(const SerialSample& s) {
     return YawPitchRollQuaternion(s.vData.y * kDegreesToRadians, s.vData.x * kDegreesToRadians,
                                   s.vData.z * kDegreesToRadians);
+}
+
+bool SameBits(const Vec3& a, const Vec3& b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
+
+// The orientation between two samples. The pair's rotations and arc are
+// kept with the track when it has room for them; the rotation of a sample
+// depends on its angles alone, so a sample that stays in the pair (the
+// upper one becoming the lower one) keeps its rotation.
+Quaternion PairOrientation(const Track& track, const SerialSample& lo, const SerialSample& hi, float f) {
+    OrientationPair* pair = track.pOrientationPair.get();
+    if (!pair) return Slerp(SampleOrientation(lo), SampleOrientation(hi), f);
+    if (!(pair->bValid && SameBits(pair->vLower, lo.vData) && SameBits(pair->vUpper, hi.vData))) {
+        Quaternion q1 = pair->bValid && SameBits(pair->vUpper, lo.vData) ? pair->qUpper : SampleOrientation(lo);
+        Quaternion q2 = SampleOrientation(hi);
+        SlerpArc arc = SlerpArcOf(q1, q2);
+        *pair = {true, lo.vData, hi.vData, q1, q2, arc.fSign, arc.bShort, arc.fSine, arc.fAngle};
+    }
+    SlerpArc arc{pair->fArcSign, pair->bArcShort, pair->fArcSine, pair->fArcAngle};
+    return SlerpAt(arc, pair->qLower, pair->qUpper, f);
 }
 
 // Wiggles add to the vector; a time product replaces the sample reading
@@ -83,11 +108,87 @@ SampleBracket BisectSamples(const std::vector<SerialSample>& samples, float shif
 }
 
 bool SamplesAscending(const std::vector<SerialSample>& samples) {
-    for (size_t i = 0; i < samples.size(); ++i) {
-        if (!std::isfinite(samples[i].fTime)) return false;
-        if (i > 0 && samples[i].fTime < samples[i - 1].fTime) return false;
+    // Every time finite and none below the one before it (the first compares
+    // with minus infinity).
+    float previous = -std::numeric_limits<float>::infinity();
+    for (const SerialSample& sample : samples) {
+        float time = sample.fTime;
+        if (!std::isfinite(time) || time < previous) return false;
+        previous = time;
     }
     return true;
+}
+
+namespace {
+
+// True when `upper` is the first of `count` samples later than `time`: with
+// times that never decrease that point is unique, so this is what the
+// bisection ends on. Nothing passes for a time or shift that is not a number.
+inline bool EndsAt(const SerialSample* samples, size_t count, float shift, float time, size_t upper) {
+    if (upper > count) return false;
+    if (upper > 0 && !(samples[upper - 1].fTime + shift <= time)) return false;
+    return upper == count || samples[upper].fTime + shift > time;
+}
+
+SampleBracket BracketEndingAt(size_t upper, size_t count) {
+    SampleBracket b;
+    b.lower = static_cast<int32_t>(upper) - 1;
+    b.upper = upper < count ? static_cast<int32_t>(upper) : -1;
+    return b;
+}
+
+// The first sample later than `time` if the samples were exactly evenly spaced.
+size_t PredictedEnd(const Track& track, float shift, float time) {
+    double position = (static_cast<double>(time) - shift - track.fFirstSampleTime) * track.fSamplesPerSecond;
+    if (!(position >= 0)) return 0;
+    int32_t index = TruncToInt32(position);
+    size_t count = track.vecSamples.size();
+    if (index < 0 || static_cast<size_t>(index) >= count) return count;
+    return static_cast<size_t>(index) + 1;
+}
+
+}  // namespace
+
+SampleBracket FindSamples(const Track& track, float shift, float time) {
+    const SerialSample* samples = track.vecSamples.data();
+    const size_t count = track.vecSamples.size();
+    size_t end = track.nSearchCursor;
+    if (EndsAt(samples, count, shift, time, end)) return BracketEndingAt(end, count);
+    if (!EndsAt(samples, count, shift, time, ++end)) {
+        end = count + 1;
+        if (track.fSamplesPerSecond > 0) {
+            size_t predicted = PredictedEnd(track, shift, time);
+            // Rounding in the times puts the end at most one sample off.
+            for (size_t guess : {predicted, predicted + 1, predicted - 1}) {
+                if (EndsAt(samples, count, shift, time, guess)) {
+                    end = guess;
+                    break;
+                }
+            }
+        }
+    }
+    if (end > count) {
+        SampleBracket b = BisectSamples(track.vecSamples, shift, time);
+        if (b.lower < 0 && b.upper < 0) return b;
+        end = static_cast<size_t>(b.lower + 1);
+    }
+    track.nSearchCursor = static_cast<uint32_t>(end);
+    return BracketEndingAt(end, count);
+}
+
+void PrepareSampleSearch(Track& track) {
+    const std::vector<SerialSample>& samples = track.vecSamples;
+    track.bSamplesAscending = SamplesAscending(samples);
+    track.nSearchCursor = 0;
+    track.fFirstSampleTime = 0.0f;
+    track.fSamplesPerSecond = 0.0f;
+    if (!track.bSamplesAscending || samples.size() < 2) return;
+    float first = samples.front().fTime, last = samples.back().fTime;
+    if (!(last > first)) return;
+    float perSecond = static_cast<float>(samples.size() - 1) / (last - first);
+    if (!std::isfinite(perSecond)) return;
+    track.fFirstSampleTime = first;
+    track.fSamplesPerSecond = perSecond;
 }
 
 float RemapLoopTime(const Track& track, const std::vector<Keyframe>& keyframes, float t) {
@@ -115,14 +216,17 @@ float RemapLoopTime(const Track& track, const std::vector<Keyframe>& keyframes, 
 
 void EvaluateTrack(const Node& node, const Track& track, const std::vector<Keyframe>& keyframes,
                    float t, Vec3* vector, Quaternion* orientation, NoiseTable*& noise) {
-    if (track.pExprState && !ApplyExpression(*track.pExprState, t, vector, noise)) return;
-    float time = RemapLoopTime(track, keyframes, t);
-    const std::vector<SerialSample>& samples = track.vecSamples;
-    if (samples.empty()) return;
+    const ExprState* expression = track.pExprState.get();
+    if (expression && !ApplyExpression(*expression, t, vector, noise)) return;
+    // Only an expression can loop the time.
+    float time = expression ? RemapLoopTime(track, keyframes, t) : t;
+    const SerialSample* samples = track.vecSamples.data();
+    const size_t count = track.vecSamples.size();
+    if (count == 0) return;
 
     float shift = node.bIsMp4 ? VideoSampleShift(node) : 0.0f;
-    SampleBracket b = track.bSamplesAscending ? BisectSamples(samples, shift, time)
-                                              : ScanSamples(samples, shift, time);
+    SampleBracket b = track.bSamplesAscending ? FindSamples(track, shift, time)
+                                              : ScanSamples(track.vecSamples, shift, time);
     if (b.lower < 0 && b.upper < 0) return;
 
     if (b.lower < 0 || b.upper < 0) {
@@ -141,7 +245,7 @@ void EvaluateTrack(const Node& node, const Track& track, const std::vector<Keyfr
         vector->y = lo.vData.y + (hi.vData.y - lo.vData.y) * f;
         vector->z = lo.vData.z + (hi.vData.z - lo.vData.z) * f;
     }
-    if (orientation) *orientation = Slerp(SampleOrientation(lo), SampleOrientation(hi), f);
+    if (orientation) *orientation = PairOrientation(track, lo, hi, f);
 }
 
 }  // namespace mova

@@ -6,6 +6,7 @@
 
 #include "animation/noise.h"
 #include "model/node.h"
+#include "platform/compiler.h"
 
 namespace mova {
 
@@ -16,6 +17,36 @@ namespace mova {
 // written. `noise` is built on the first wiggle if it does not exist.
 void EvaluateTrack(const Node& node, const Track& track, const std::vector<Keyframe>& keyframes,
                    float t, Vec3* vector, Quaternion* orientation, NoiseTable*& noise);
+
+// What EvaluateTrack does for most vector tracks in most frames, inline: a
+// track without expression, not in a video layer, with its samples in order,
+// read at a time inside the segment of its last search or the one after it.
+// Writes `vector` exactly as EvaluateTrack would and answers true; answers
+// false, having written nothing, when any of that does not hold.
+inline bool EvaluateInRememberedSegment(const Node& node, const Track& track, float t, Vec3& vector) {
+    if (track.pExprState || node.bIsMp4 || !track.bSamplesAscending) return false;
+    const SerialSample* samples = track.vecSamples.data();
+    const size_t count = track.vecSamples.size();
+    const float shift = 0.0f;   // added all the same: a sample time of -0 becomes +0, as there
+    size_t end = track.nSearchCursor;
+    // Between two samples only: the ends are EvaluateTrack's.
+    if (end == 0 || end >= count || !(samples[end - 1].fTime + shift <= t)) return false;
+    if (!(samples[end].fTime + shift > t)) {
+        ++end;
+        if (end >= count || !(samples[end - 1].fTime + shift <= t) || !(samples[end].fTime + shift > t)) {
+            return false;
+        }
+        track.nSearchCursor = static_cast<uint32_t>(end);
+    }
+    const SerialSample& lo = samples[end - 1];
+    const SerialSample& hi = samples[end];
+    float loTime = lo.fTime + shift;
+    float f = (t - loTime) / ((hi.fTime + shift) - loTime);
+    vector.x = lo.vData.x + (hi.vData.x - lo.vData.x) * f;
+    vector.y = lo.vData.y + (hi.vData.y - lo.vData.y) * f;
+    vector.z = lo.vData.z + (hi.vData.z - lo.vData.z) * f;
+    return true;
+}
 
 // The time at which the samples are read: t itself unless a loopOut of type
 // "cycle" or "pingpong" applies after the last key.
@@ -35,5 +66,28 @@ SampleBracket BisectSamples(const std::vector<SerialSample>& samples, float shif
 // True when the sample times are finite and never decrease, so that the
 // bisection finds what the scan finds.
 bool SamplesAscending(const std::vector<SerialSample>& samples);
+
+// The search over samples in ascending order, which finds exactly what the
+// bisection finds: it tries the segment the track's last search ended in,
+// the one after it (playback moves forward) and the one the spacing of the
+// samples predicts, each checked against the samples, and bisects only when
+// all of them miss. Remembers where it ended.
+SampleBracket FindSamples(const Track& track, float shift, float time);
+
+// Asks for the pair of samples the track's last search ended on, which the
+// next search reads first, so that the waits for several tracks overlap
+// instead of following one another. Inline: a few instructions per track.
+inline void PrefetchSamples(const Track& track) {
+    const SerialSample* samples = track.vecSamples.data();
+    const size_t count = track.vecSamples.size();
+    const size_t cursor = track.nSearchCursor;
+    if (!track.bSamplesAscending || cursor > count) return;
+    if (cursor < count) MOVA_PREFETCH(samples + cursor);
+    if (cursor > 0) MOVA_PREFETCH(samples + cursor - 1);
+}
+
+// Decides at load whether the track's samples may be searched by
+// FindSamples, and sets its hints.
+void PrepareSampleSearch(Track& track);
 
 }  // namespace mova

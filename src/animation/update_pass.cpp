@@ -19,17 +19,6 @@ void Update(Node& node, float t, AnimationContext& context, bool belowAnimation)
 
 }  // namespace
 
-bool IsAnimated(const Track& track) {
-    return !track.vecSamples.empty() || track.pExprState != nullptr;
-}
-
-bool HasAnimation(const Node& node) {
-    return IsAnimated(node.trackPos) || IsAnimated(node.trackScale) ||
-           IsAnimated(node.trackRotate) || IsAnimated(node.trackRotateX) ||
-           IsAnimated(node.trackRotateY) || IsAnimated(node.trackOrientation) ||
-           IsAnimated(node.trackAlpha) || IsAnimated(node.trackAnchorPoint);
-}
-
 void MarkSubtreeDirty(Node& node) {
     node.bTransformDirty = true;
     for (Node* child : node.vecChildren) MarkSubtreeDirty(*child);

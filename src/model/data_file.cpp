@@ -1,7 +1,5 @@
 #include "model/data_file.h"
 
-#include <bit>
-
 #include "session/log.h"
 
 namespace mova {
@@ -63,12 +61,5 @@ void CloseDataFile(DataFile& file) {
     file.nSize = 0;
     file.vecBlock.clear();
 }
-
-uint32_t DataWordAt(const unsigned char* bytes) {
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
-float DataFloatAt(const unsigned char* bytes) { return std::bit_cast<float>(DataWordAt(bytes)); }
 
 }  // namespace mova

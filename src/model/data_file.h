@@ -6,6 +6,7 @@
 // hands it to the keyframe parsers.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -45,8 +46,12 @@ DataBlock ReadDataBlock(DataFile& file, int64_t offset, size_t entrySize);
 
 void CloseDataFile(DataFile& file);
 
-// Little-endian values of the file.
-uint32_t DataWordAt(const unsigned char* bytes);
-float DataFloatAt(const unsigned char* bytes);
+// Little-endian values of the file. Inline: a block's entries are read
+// through these, millions at a time.
+inline uint32_t DataWordAt(const unsigned char* bytes) {
+    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+inline float DataFloatAt(const unsigned char* bytes) { return std::bit_cast<float>(DataWordAt(bytes)); }
 
 }  // namespace mova

@@ -89,21 +89,36 @@ void ReadKeyframeBlock(DataFile& dataFile, int32_t offset, std::vector<Keyframe>
 void ReadSampleBlock(DataFile& dataFile, int32_t offset, int componentSelector, Track& track) {
     size_t entrySize = componentSelector == kAllComponents ? kFullEntrySize : kSingleEntrySize;
     DataBlock block = ReadDataBlock(dataFile, offset, entrySize);
-    track.vecSamples.reserve(track.vecSamples.size() + block.nCount);
-    for (size_t i = 0; i < block.nCount; ++i) {
-        const unsigned char* entry = block.pEntries + i * entrySize;
-        SerialSample sample;
-        sample.fTime = DataFloatAt(entry);
-        switch (componentSelector) {
-            case kComponentX: sample.vData.x = DataFloatAt(entry + 4); break;
-            case kComponentY: sample.vData.y = DataFloatAt(entry + 4); break;
-            case kComponentZ: sample.vData.z = DataFloatAt(entry + 4); break;
-            default:
-                sample.vData = {DataFloatAt(entry + 4), DataFloatAt(entry + 8), DataFloatAt(entry + 12)};
-                break;
+    // Blocks hold the bulk of a composition's samples: one pass over the
+    // entries, each sample written once.
+    std::vector<SerialSample>& samples = track.vecSamples;
+    samples.reserve(samples.size() + block.nCount);
+    const unsigned char* entry = block.pEntries;
+    if (componentSelector == kAllComponents) {
+        for (size_t i = 0; i < block.nCount; ++i, entry += kFullEntrySize) {
+            samples.push_back({DataFloatAt(entry), {DataFloatAt(entry + 4), DataFloatAt(entry + 8), DataFloatAt(entry + 12)}});
         }
-        track.vecSamples.push_back(sample);
+        return;
     }
+    // One value into the selected component; the other two stay 0.
+    for (size_t i = 0; i < block.nCount; ++i, entry += kSingleEntrySize) {
+        float value = DataFloatAt(entry + 4);
+        Vec3 data;
+        if (componentSelector == kComponentX) data.x = value;
+        if (componentSelector == kComponentY) data.y = value;
+        if (componentSelector == kComponentZ) data.z = value;
+        samples.push_back({DataFloatAt(entry), data});
+    }
+}
+
+// The "frame" elements among `frames`, so that a list grows once, to its
+// size, instead of doubling its way there.
+size_t CountFrames(const xmlNode* frames) {
+    size_t count = 0;
+    for (const xmlNode* frame = frames; frame; frame = frame->next) {
+        if (IsElement(frame, "frame")) ++count;
+    }
+    return count;
 }
 
 }  // namespace
@@ -113,6 +128,7 @@ void ParseKeyframes(DataFile& dataFile, const xmlNode* frames, const char* dataA
     // Time, flags and interpolation carry over from the previous frame of the
     // element when a frame leaves them out; values and tangents do not.
     Keyframe working;
+    keyframeList.reserve(keyframeList.size() + CountFrames(frames));
     for (const xmlNode* frame = frames; frame; frame = frame->next) {
         if (!IsElement(frame, "frame")) continue;
         working.vData = working.vTanIn = working.vTanOut = Vec3{};
@@ -128,6 +144,7 @@ void ParseKeyframes(DataFile& dataFile, const xmlNode* frames, const char* dataA
 void ParseSerial(DataFile& dataFile, const xmlNode* frames, const char* dataAttribute, Track& track,
                  int componentSelector) {
     SerialSample working;
+    track.vecSamples.reserve(track.vecSamples.size() + CountFrames(frames));
     for (const xmlNode* child = frames; child; child = child->next) {
         if (IsElement(child, "expression")) {
             ElementText text(child);

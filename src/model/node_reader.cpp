@@ -122,7 +122,7 @@ void CheckParent(const xmlNode* element, const Node* structuralParent) {
 
 void ReadValueElement(ReadContext& context, Node& node, const xmlNode* element) {
     for (const ValueElement& value : kValueElements) {
-        if (xmlStrcmp(element->name, BAD_CAST value.name) != 0) continue;
+        if (!IsElement(element, value.name)) continue;
         ElementText text(element);
         if (text) value.read(context, node, text.get());
         return;

@@ -19,9 +19,12 @@ namespace {
 // no DTD loading); libxml2's own depth and entity-amplification limits stay
 // on. Blank text between elements is dropped for this parse only, so the
 // process's libxml2 defaults are left alone, and the parser's complaints are
-// not printed: the result says all the reader needs.
-constexpr int kParseOptions =
-    XML_PARSE_RECOVER | XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+// not printed: the result says all the reader needs. Short texts (most of a
+// document's numbers) are kept inside their nodes, which spares an
+// allocation per text and makes freeing the document cheaper; the reader
+// only reads the tree, which is all that option asks of it.
+constexpr int kParseOptions = XML_PARSE_RECOVER | XML_PARSE_NONET | XML_PARSE_NOBLANKS |
+                              XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
 
 struct DocumentGuard {
     xmlDocPtr doc = nullptr;

@@ -45,6 +45,46 @@ float OutOfRangeMagnitude(const char* first, const char* last) {
     return lead + exponent >= 0 ? std::numeric_limits<float>::infinity() : 0.0f;
 }
 
+// A decimal of at most 2^24 in its digits and a power of ten of at most 10
+// either way: the digits and the power are both exact floats, so one float
+// multiplication or division rounds the exact value once, to what a full
+// conversion gives. Most numbers of a document are of this kind. False for
+// any other number, which then takes the full conversion.
+bool ShortDecimal(const char* first, const char* last, float& value) {
+    constexpr uint32_t kMaxDigits = 1u << 24;
+    constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    uint32_t digits = 0;
+    int32_t exponent = 0;
+    bool fraction = false;
+    const char* c = first;
+    for (; c != last && *c != 'e' && *c != 'E'; ++c) {
+        if (*c == '.') {
+            fraction = true;
+            continue;
+        }
+        if (digits > (kMaxDigits - 9) / 10) return false;
+        digits = digits * 10 + static_cast<uint32_t>(*c - '0');
+        if (fraction) --exponent;
+    }
+    if (c != last) {
+        ++c;
+        bool negative = *c == '-';
+        if (*c == '+' || *c == '-') ++c;
+        if (last - c > 2) return false;
+        int32_t written = 0;
+        for (; c != last; ++c) written = written * 10 + (*c - '0');
+        exponent += negative ? -written : written;
+    }
+    if (digits == 0) {
+        value = 0.0f;
+        return true;
+    }
+    if (exponent < -10 || exponent > 10) return false;
+    float mantissa = static_cast<float>(digits);
+    value = exponent >= 0 ? mantissa * kPowers[exponent] : mantissa / kPowers[-exponent];
+    return true;
+}
+
 struct Scanner {
     const char* p;
 
@@ -101,11 +141,13 @@ struct Scanner {
             }
         }
         float value = 0.0f;
-        auto [end, error] = std::from_chars(digits, q, value, std::chars_format::general);
-        if (error == std::errc::result_out_of_range) {
-            value = OutOfRangeMagnitude(digits, q);
-        } else if (error != std::errc() || end != q) {
-            return false;
+        if (!ShortDecimal(digits, q, value)) {
+            auto [end, error] = std::from_chars(digits, q, value, std::chars_format::general);
+            if (error == std::errc::result_out_of_range) {
+                value = OutOfRangeMagnitude(digits, q);
+            } else if (error != std::errc() || end != q) {
+                return false;
+            }
         }
         out = negative ? -value : value;
         p = q;

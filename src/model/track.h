@@ -44,6 +44,22 @@ struct ExprState {
     std::vector<WiggleTerm> vecWiggles;
 };
 
+// The last pair of samples an orientation track was read between, turned
+// into rotations, with the arc that joins them: playback reads one pair for
+// several frames. A pair is recognised by the samples' values, never by
+// their place, so what is kept can never be out of date.
+struct OrientationPair {
+    bool bValid = false;
+    Vec3 vLower;   // the two samples' angles, as stored
+    Vec3 vUpper;
+    Quaternion qLower;
+    Quaternion qUpper;
+    float fArcSign = 1.0f;
+    bool bArcShort = true;
+    float fArcSine = 0.0f;
+    float fArcAngle = 0.0f;
+};
+
 // One animated property channel.
 struct Track {
     std::vector<SerialSample> vecSamples;   // in the order read; not sorted
@@ -52,6 +68,16 @@ struct Track {
     // Decided once at load: the samples' times never decrease, so the sample
     // search may bisect instead of scanning.
     bool bSamplesAscending = false;
+    // Hints for that search, each checked against the samples before it is
+    // trusted, so that no result depends on them: where the last search
+    // ended (the first sample later than the time looked up), and, set at
+    // load, the first sample's time and the samples per second, from which
+    // the segment of any time is predicted when the samples are evenly spaced.
+    mutable uint32_t nSearchCursor = 0;
+    float fFirstSampleTime = 0.0f;
+    float fSamplesPerSecond = 0.0f;   // 0: nothing to predict from
+    // Set at load for a track read as an orientation.
+    std::unique_ptr<OrientationPair> pOrientationPair;
 };
 
 }  // namespace mova

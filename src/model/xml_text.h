@@ -8,7 +8,15 @@ namespace mova {
 
 // True for an element node called `name` (exact, case-sensitive).
 inline bool IsElement(const xmlNode* node, const char* name) {
-    return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, BAD_CAST name) == 0;
+    if (node->type != XML_ELEMENT_NODE || !node->name) return false;
+    // What xmlStrcmp answers with 0, compared in place: the reader asks
+    // millions of times.
+    const unsigned char* a = node->name;
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(name);
+    for (; *a == *b; ++a, ++b) {
+        if (*a == 0) return true;
+    }
+    return false;
 }
 
 // The text of an element: its text content with entity references replaced,

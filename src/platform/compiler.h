@@ -15,3 +15,11 @@
 #if defined(__GNUC__) || defined(__clang__)
 #define MOVA_ALIAS_OF(target) __attribute__((alias(#target)))
 #endif
+
+// A hint that memory at `address` is read soon, so that the wait for it
+// overlaps other work; it never changes a result.
+#if defined(__GNUC__) || defined(__clang__)
+#define MOVA_PREFETCH(address) __builtin_prefetch(address)
+#else
+#define MOVA_PREFETCH(address) ((void)(address))
+#endif

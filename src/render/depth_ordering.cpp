@@ -1,6 +1,7 @@
 #include "render/depth_ordering.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -68,6 +69,46 @@ void MergeSort(RecordPtr* first, size_t count, RecordPtr* buffer, const Vec3& ey
     }
 }
 
+// The sort above step for step, on keys: the same comparisons with the same
+// answers, so the same order, NaN distances included.
+bool FartherKey(const DepthKey& a, const DepthKey& b) { return b.fDistance < a.fDistance; }
+
+void InsertionSortKeys(DepthKey* first, size_t count) {
+    for (size_t i = 1; i < count; ++i) {
+        DepthKey moving = first[i];
+        size_t j = i;
+        while (j > 0 && FartherKey(moving, first[j - 1])) {
+            first[j] = first[j - 1];
+            --j;
+        }
+        first[j] = moving;
+    }
+}
+
+void MergeKeys(const DepthKey* from, DepthKey* to, size_t left, size_t middle, size_t end) {
+    size_t a = left, b = middle, out = left;
+    while (a < middle && b < end) to[out++] = FartherKey(from[b], from[a]) ? from[b++] : from[a++];
+    while (a < middle) to[out++] = from[a++];
+    while (b < end) to[out++] = from[b++];
+}
+
+// Sorts `count` keys at `keys`, using the `count` after them as the buffer;
+// answers where the sorted keys are.
+const DepthKey* MergeSortKeys(DepthKey* keys, size_t count) {
+    for (size_t start = 0; start < count; start += kInsertionRun) {
+        InsertionSortKeys(keys + start, std::min(kInsertionRun, count - start));
+    }
+    DepthKey* from = keys;
+    DepthKey* to = keys + count;
+    for (size_t width = kInsertionRun; width < count; width *= 2) {
+        for (size_t left = 0; left < count; left += 2 * width) {
+            MergeKeys(from, to, left, std::min(left + width, count), std::min(left + 2 * width, count));
+        }
+        std::swap(from, to);
+    }
+    return from;
+}
+
 void Issue(const DrawList& list, size_t first, size_t end, const Matrix4& matIdentity) {
     for (size_t i = first; i < end; ++i) ExecuteDrawRecord(*list.vecRecords[i], matIdentity);
 }
@@ -102,6 +143,29 @@ void SortByCameraDistance(RecordPtr* first, size_t count, const Vec3& eye,
     MergeSort(first, count, scratch.data(), eye);
 }
 
+void SortByCameraDistance(RecordPtr* first, size_t count, const Vec3& eye,
+                          std::vector<RecordPtr>& scratch, std::vector<DepthKey>& keys) {
+    bool objectsOnly = true;
+    for (size_t i = 0; i < count && objectsOnly; ++i) objectsOnly = first[i]->nKind != kBitmapRecord;
+    if (count <= 1 || !objectsOnly || count > UINT32_MAX) {
+        SortByCameraDistance(first, count, eye, scratch);
+        return;
+    }
+    try {
+        if (keys.size() < 2 * count) keys.resize(2 * count);
+        if (scratch.size() < count) scratch.resize(count);
+    } catch (const std::exception&) {
+        SortByCameraDistance(first, count, eye, scratch);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        keys[i] = {std::fabs(Depth(*first[i]) - eye.y), static_cast<uint32_t>(i)};
+    }
+    const DepthKey* sorted = MergeSortKeys(keys.data(), count);
+    for (size_t i = 0; i < count; ++i) scratch[i] = std::move(first[sorted[i].nIndex]);
+    for (size_t i = 0; i < count; ++i) first[i] = std::move(scratch[i]);
+}
+
 void FlushDrawList(DrawList& list, const Vec3& eye, const Matrix4& matIdentity) {
     std::vector<RecordPtr>& records = list.vecRecords;
     const size_t count = records.size();
@@ -111,13 +175,13 @@ void FlushDrawList(DrawList& list, const Vec3& eye, const Matrix4& matIdentity) 
         if (kind == kBitmapRecord) {
             if (runStart != i) {
                 SortByCameraDistance(records.data() + runStart, i - runStart, eye,
-                                     list.vecSortScratch);
+                                     list.vecSortScratch, list.vecSortKeys);
             }
             Issue(list, runStart, i + 1, matIdentity);
             runStart = i + 1;
         } else if (kind == kObjectRecord && i == count - 1) {
             SortByCameraDistance(records.data() + runStart, count - runStart, eye,
-                                 list.vecSortScratch);
+                                 list.vecSortScratch, list.vecSortKeys);
             Issue(list, runStart, count, matIdentity);
         }
     }

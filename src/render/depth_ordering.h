@@ -23,6 +23,12 @@ bool SortRenderCameraDistance(const DrawRecord& a, const DrawRecord& b, const Ve
 void SortByCameraDistance(std::unique_ptr<DrawRecord>* first, size_t count, const Vec3& eye,
                           std::vector<std::unique_ptr<DrawRecord>>& scratch);
 
+// The same order, found on the records' distances computed once each instead
+// of at every comparison; `keys` and `scratch` only grow. A run holding a
+// bitmap record is sorted by SortByCameraDistance, which reports it.
+void SortByCameraDistance(std::unique_ptr<DrawRecord>* first, size_t count, const Vec3& eye,
+                          std::vector<std::unique_ptr<DrawRecord>>& scratch, std::vector<DepthKey>& keys);
+
 // Issues every record of the list through ExecuteDrawRecord, sorting each run
 // of 3D-object records just before it is drawn.
 void FlushDrawList(DrawList& list, const Vec3& eye, const Matrix4& matIdentity);

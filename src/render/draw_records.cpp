@@ -53,6 +53,7 @@ void RecycleDrawRecords(DrawList& list, DrawRecordPool& pool) {
 void FreeDrawRecords(DrawList& list, DrawRecordPool& pool) {
     RecordVector().swap(list.vecRecords);
     RecordVector().swap(list.vecSortScratch);
+    std::vector<DepthKey>().swap(list.vecSortKeys);
     std::string().swap(list.strVideoPath);
     RecordVector().swap(pool.vecSpare);
     pool.nFront = 0;

@@ -41,9 +41,16 @@ struct DrawRecord {
 
 // The records queued this frame, in queuing order, with the working storage
 // the frame needs so that it runs without allocating once it has grown.
+// A 3D-object record's distance from the camera and its place in its run.
+struct DepthKey {
+    float fDistance;
+    uint32_t nIndex;
+};
+
 struct DrawList {
     std::vector<std::unique_ptr<DrawRecord>> vecRecords;
     std::vector<std::unique_ptr<DrawRecord>> vecSortScratch;   // the depth sort's merge buffer
+    std::vector<DepthKey> vecSortKeys;                         // and its distances
     std::string strVideoPath;                                  // a video layer's path while its frame is uploaded
 };
 

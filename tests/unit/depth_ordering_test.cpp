@@ -148,5 +148,30 @@ TEST(DepthOrdering, LongRunsSortStablyAndReuseTheBuffer) {
     EXPECT_GE(scratch.capacity(), 257u);
 }
 
+// The flush sorts on distances computed once per record: the same order as
+// the comparisons, also where NaN distances leave no consistent order.
+TEST(DepthOrdering, SortingOnDistancesGivesTheComparisonsOrder) {
+    std::vector<std::unique_ptr<DrawRecord>> scratch;
+    std::vector<DepthKey> keys;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (size_t count : {2u, 15u, 16u, 17u, 40u, 100u, 300u}) {
+        std::vector<std::unique_ptr<DrawRecord>> byComparison, byDistance;
+        for (size_t i = 0; i < count; ++i) {
+            float depth = i % 11 == 3 ? nan : static_cast<float>(static_cast<int>((i * 7919) % 17) - 8);
+            DrawRecord record = Object(depth);
+            record.fX = static_cast<float>(i);
+            byComparison.push_back(std::make_unique<DrawRecord>(record));
+            byDistance.push_back(std::make_unique<DrawRecord>(record));
+        }
+        const Vec3 eye = EyeAtDepth(-2.5f);
+        SortByCameraDistance(byComparison.data(), count, eye, scratch);
+        SortByCameraDistance(byDistance.data(), count, eye, scratch, keys);
+        for (size_t i = 0; i < count; ++i) {
+            ASSERT_NE(byDistance[i], nullptr) << count;
+            EXPECT_EQ(byDistance[i]->fX, byComparison[i]->fX) << count << " at " << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace mova

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
 #include <clocale>
+#include <cstdint>
+#include <random>
+#include <system_error>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -52,6 +58,29 @@ TEST(Scan, FloatFormsStopAtTheFirstMismatchAndKeepWhatWasRead) {
     Vec3 v{kKeep, kKeep, kKeep};
     EXPECT_EQ(ScanVec3(nullptr, v), 0);
     EXPECT_EQ(v.x, kKeep);
+}
+
+// Short decimals take a quicker way than the full conversion; both must give
+// the correctly rounded float, to the bit.
+TEST(Scan, EveryDecimalReadsAsTheCorrectlyRoundedFloat) {
+    std::mt19937 random(11u);
+    std::uniform_int_distribution<uint32_t> mantissa(0, 99999999);
+    std::uniform_int_distribution<int> digits(1, 9), point(0, 9), exponent(-14, 14), form(0, 3);
+    for (int round = 0; round < 200000; ++round) {
+        std::string text = std::to_string(mantissa(random));
+        text.resize(std::min<size_t>(text.size(), static_cast<size_t>(digits(random))));
+        size_t at = static_cast<size_t>(point(random));
+        if (at < text.size()) text.insert(at, ".");
+        if (form(random) == 0) text += "e" + std::to_string(exponent(random));
+        if (text.front() == '.' && text.size() == 1) continue;
+        float expected = 0.0f;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), expected);
+        ASSERT_EQ(error, std::errc()) << text;
+        ASSERT_EQ(end, text.data() + text.size()) << text;
+        float read = kKeep;
+        ASSERT_EQ(ScanFloat(text.c_str(), read), 1) << text;
+        ASSERT_EQ(std::bit_cast<uint32_t>(read), std::bit_cast<uint32_t>(expected)) << text;
+    }
 }
 
 TEST(Scan, FourFloatsAreSeparatedByAnyRunOfBlanks) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -226,6 +227,46 @@ TEST(SampleSearch, BisectionFindsWhatTheScanFinds) {
             SampleBracket bisect = BisectSamples(samples, shift, q);
             ASSERT_EQ(scan.lower, bisect.lower) << "round " << round << " time " << q;
             ASSERT_EQ(scan.upper, bisect.upper) << "round " << round << " time " << q;
+        }
+    }
+}
+
+// The searches that remember where they ended, and the inline reading of a
+// remembered segment, against the bisection and the full evaluation: forward
+// playback, seeks anywhere (before, inside and past the samples), repeated
+// and not-a-number times, over evenly and unevenly spaced samples.
+TEST(SampleSearch, RememberedSegmentsFindWhatTheBisectionFinds) {
+    std::mt19937 random(5u);
+    std::uniform_int_distribution<int> step(0, 4);
+    std::uniform_real_distribution<float> value(-100.0f, 100.0f);
+    for (int round = 0; round < 400; ++round) {
+        Node node;
+        Track track;
+        std::vector<Keyframe> keys;
+        const bool even = round % 2 == 0;
+        float time = -1.0f;
+        for (int i = 0; i < 1 + round % 37; ++i) {
+            time += even ? 1.0f / 30.0f : 0.05f * static_cast<float>(step(random));
+            track.vecSamples.push_back({time, {value(random), value(random), value(random)}});
+        }
+        PrepareSampleSearch(track);
+        ASSERT_TRUE(track.bSamplesAscending);
+        std::uniform_real_distribution<float> anywhere(-2.0f, time + 2.0f);
+        float playing = -1.5f;
+        for (int query = 0; query < 200; ++query) {
+            float t = query % 4 == 3 ? anywhere(random) : (playing += 1.0f / 60.0f);
+            if (query % 50 == 49) t = kNaN;
+            SampleBracket expected = BisectSamples(track.vecSamples, 0.0f, t);
+            SampleBracket found = FindSamples(track, 0.0f, t);
+            ASSERT_EQ(found.lower, expected.lower) << round << " at " << t;
+            ASSERT_EQ(found.upper, expected.upper) << round << " at " << t;
+
+            Vec3 full{7, 7, 7}, inline_{7, 7, 7};
+            NoiseTable* noise = nullptr;
+            EvaluateTrack(node, track, keys, t, &full, nullptr, noise);
+            if (EvaluateInRememberedSegment(node, track, t, inline_)) {
+                ASSERT_EQ(std::memcmp(&full, &inline_, sizeof(Vec3)), 0) << round << " at " << t;
+            }
         }
     }
 }

@@ -15,3 +15,12 @@
 #if defined(__GNUC__) || defined(__clang__)
 #define MOVA_ALIAS_OF(target) __attribute__((alias(#target)))
 #endif
+
+// A function whose unsigned arithmetic wraps modulo 2^32 on purpose (the
+// frame clock's ticks, integers scanned as the 32-bit runtime scans them).
+// The fuzzing build checks every unsigned overflow; this exempts only these.
+#if defined(__clang__)
+#define MOVA_WRAPS_ON_PURPOSE __attribute__((no_sanitize("unsigned-integer-overflow")))
+#else
+#define MOVA_WRAPS_ON_PURPOSE
+#endif

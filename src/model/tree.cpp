@@ -12,6 +12,7 @@ int SubtreeHeight(const Node* node, int limit) {
     if (limit <= 1) return 1;
     int below = 0;
     for (const Node* child : node->vecChildren) {
+        if (!child) continue;   // the gap a node being linked elsewhere left
         int height = SubtreeHeight(child, limit - 1);
         if (height > below) below = height;
         if (below + 1 >= limit) break;

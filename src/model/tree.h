@@ -17,7 +17,8 @@ inline constexpr int kMaxTreeDepth = 256;
 int NodeDepth(const Node* node);
 
 // Levels of the subtree under `node`, itself counted (a leaf is 1), along
-// vecChildren; stops counting once it passes `limit`.
+// vecChildren (skipping the null places that linking leaves for a moment);
+// stops counting once it passes `limit`.
 int SubtreeHeight(const Node* node, int limit = kMaxTreeDepth + 1);
 
 // True when `ancestor` is `node` or lies on its pParent chain.

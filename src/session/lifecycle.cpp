@@ -1,6 +1,8 @@
 #include "session/lifecycle.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 #include "animation/node_animation.h"
 #include "model/reader.h"
@@ -44,16 +46,42 @@ bool MayMove(const Node* node, const Node* newParent) {
     return true;
 }
 
-void MoveUnder(Node* node, Node* newParent) {
+// Where each node to be moved stands in the child list it was read into.
+// Moves only append to lists, so the place holds until the node leaves it.
+struct Slots {
+    const std::map<Node*, Node*>& links;
+    std::unordered_map<const Node*, size_t> places;
+};
+
+void FindSlots(Node* node, void* context) {
+    auto& slots = *static_cast<Slots*>(context);
+    for (size_t i = 0; i < node->vecChildren.size(); ++i) {
+        if (slots.links.count(node->vecChildren[i])) slots.places.emplace(node->vecChildren[i], i);
+    }
+}
+
+// The node leaves a gap in its old parent's list, closed once every move is
+// done: a parent that loses many children is then shifted once, not once
+// per child.
+void MoveUnder(Node* node, Node* newParent, const Slots& slots, std::vector<Node*>& gapped) {
     node->pOrigParent = node->pParent;
     if (Node* parent = node->pParent) {
         auto& siblings = parent->vecChildren;
-        auto at = std::find(siblings.begin(), siblings.end(), node);
-        if (at != siblings.end()) siblings.erase(at);
+        auto place = slots.places.find(node);
+        if (place != slots.places.end() && siblings[place->second] == node) {
+            siblings[place->second] = nullptr;
+            gapped.push_back(parent);
+        }
         node->pParent = nullptr;
     }
     newParent->vecChildren.push_back(node);
     node->pParent = newParent;
+}
+
+void CloseGaps(std::vector<Node*>& gapped) {
+    std::sort(gapped.begin(), gapped.end());
+    gapped.erase(std::unique(gapped.begin(), gapped.end()), gapped.end());
+    for (Node* parent : gapped) std::erase(parent->vecChildren, nullptr);
 }
 
 void ReadyVideo() {
@@ -87,10 +115,14 @@ void LinkComposition(Session& s, bool hasVideo) {
     s.mapLinks.clear();
     WalkTree(s.pRoot, AddToIdMap, &s);
     WalkTree(s.pRoot, CollectLinkAndInit, &s);
+    Slots slots{s.mapLinks, {}};
+    if (!s.mapLinks.empty()) WalkTree(s.pRoot, FindSlots, &slots);
+    std::vector<Node*> gapped;
     // In the order of the moved nodes' addresses, as the link map holds them.
     for (const auto& [node, newParent] : s.mapLinks) {
-        if (MayMove(node, newParent)) MoveUnder(node, newParent);
+        if (MayMove(node, newParent)) MoveUnder(node, newParent, slots, gapped);
     }
+    CloseGaps(gapped);
     // Nothing reads the links afterwards; emptied now, they cannot outlive
     // the nodes they name.
     s.mapLinks.clear();

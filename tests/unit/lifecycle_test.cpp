@@ -107,6 +107,35 @@ TEST_F(Lifecycle, LinkingMovesALayerUnderItsSettedParent) {
     EXPECT_EQ(Logged("setted_parent refused"), 0);
 }
 
+// Every moved layer leaves its place and goes to the end of its new
+// parent's list, also when that is the list it was read into; the others
+// keep their order.
+TEST_F(Lifecycle, MovedLayersLeaveTheirPlaceAndGoLast) {
+    ASSERT_TRUE(Open(
+        "<l id=\"0\"><children>"
+        "<l id=\"1\"><children><l id=\"11\"/></children></l>"
+        "<l id=\"2\"><setted_parent>0</setted_parent></l>"
+        "<l id=\"3\"/>"
+        "<l id=\"4\"><setted_parent>1</setted_parent></l>"
+        "<l id=\"5\"><setted_parent>0</setted_parent></l>"
+        "<l id=\"6\"/>"
+        "</children></l>"));
+    Node *root = s.pRoot, *a = ById(1), *b = ById(2), *d = ById(4), *e = ById(5);
+    std::vector<Node*> expected = {a, ById(3), ById(6)};
+    // Moved in the order of their addresses: b and e were created in that order.
+    if (b < e) {
+        expected.insert(expected.end(), {b, e});
+    } else {
+        expected.insert(expected.end(), {e, b});
+    }
+    EXPECT_EQ(root->vecChildren, expected);
+    EXPECT_EQ(a->vecChildren, (std::vector<Node*>{ById(11), d}));
+    EXPECT_EQ(b->pOrigParent, root);
+    EXPECT_EQ(b->pParent, root);
+    EXPECT_EQ(d->pOrigParent, root);
+    ExpectSoundTree(8);
+}
+
 TEST_F(Lifecycle, DuplicateIdsResolveToTheFirstNodeInWalkOrder) {
     ASSERT_TRUE(Open(
         "<l id=\"0\"><children>"

@@ -19,9 +19,12 @@ if(MOVA_FUZZ)
                       "-fsanitize-ignorelist=${PROJECT_SOURCE_DIR}/fuzz/ignorelist.txt")
   add_link_options(-fsanitize=${_mova_fuzz_checks})
 elseif(MOVA_SANITIZE)
-  set(_mova_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  # The float checks are not part of "undefined" in GCC: a division by zero
+  # or an out-of-range conversion to an integer is a report too.
+  set(_mova_san -fsanitize=address,undefined,float-divide-by-zero,float-cast-overflow
+                -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_options(${_mova_san})
-  add_link_options(-fsanitize=address,undefined)
+  add_link_options(-fsanitize=address,undefined,float-divide-by-zero,float-cast-overflow)
 endif()
 
 # Animation arithmetic must give the same floats on every target: no fused

@@ -29,7 +29,7 @@ size_t EntityCost(const xmlDoc* doc, const xmlNode* list, size_t limit, int nest
             if (nesting > 0 && node->content) cost += std::strlen(reinterpret_cast<const char*>(node->content));
         } else if (node->type == XML_ENTITY_REF_NODE) {
             if (nesting == 0) ++cost;
-            if (nesting >= kMaxEntityNesting) return limit + 1;
+            if (cost > limit || nesting >= kMaxEntityNesting) return limit + 1;
             const xmlEntity* entity = xmlGetDocEntity(doc, node->name);
             if (entity) cost += EntityCost(doc, entity->children, limit - cost, nesting + 1);
         }

@@ -1,6 +1,7 @@
 #include "model/xml_text.h"
 
 #include <cstring>
+#include <limits>
 
 #include <libxml/entities.h>
 
@@ -57,6 +58,9 @@ bool Afford(const xmlDoc* doc, const xmlNode* list) {
 }  // namespace
 
 size_t EntityBudgetFor(size_t documentSize) {
+    // Saturated: on a 32-bit target a document of 1 GiB would wrap it.
+    constexpr size_t kMax = std::numeric_limits<size_t>::max();
+    if (documentSize > (kMax - kEntityBudgetFloor) / kEntityBudgetPerByte) return kMax;
     return kEntityBudgetFloor + kEntityBudgetPerByte * documentSize;
 }
 

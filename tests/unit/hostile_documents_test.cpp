@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -224,6 +225,7 @@ TEST_F(HostileDocument, EntitiesThatMultiplyTextAreCutOffAtTheBudget) {
         // the entity's text node.
         const int affordable = static_cast<int>(EntityBudgetFor(xml.size()) / 10002);
         EXPECT_GT(affordable, 100);
+        EXPECT_EQ(EntityBudgetFor(SIZE_MAX / 3), SIZE_MAX);   // saturates, on 32 bits too
         int named = 0;
         for (int i = 0; i < 10000; ++i) {
             named += layers[i]->strName == big;

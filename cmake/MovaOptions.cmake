@@ -16,7 +16,8 @@ if(MOVA_FUZZ)
   set(_mova_fuzz_checks address,undefined,integer,float-divide-by-zero,float-cast-overflow)
   add_compile_options(-fsanitize=fuzzer-no-link,${_mova_fuzz_checks}
                       -fno-sanitize-recover=all -fno-omit-frame-pointer
-                      "-fsanitize-ignorelist=${PROJECT_SOURCE_DIR}/fuzz/ignorelist.txt")
+                      "-fsanitize-ignorelist=${PROJECT_SOURCE_DIR}/fuzz/ignorelist.txt"
+                      "-fsanitize-coverage-ignorelist=${PROJECT_SOURCE_DIR}/fuzz/coverage_ignorelist.txt")
   add_link_options(-fsanitize=${_mova_fuzz_checks})
 elseif(MOVA_SANITIZE)
   # The float checks are not part of "undefined" in GCC: a division by zero

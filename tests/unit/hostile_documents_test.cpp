@@ -137,8 +137,8 @@ TEST_F(HostileDocument, NestingAtAndBeyondTheParserLimit) {
 // Layers read side by side that name one another as setted parents: a chain
 // as long as the document, and rings of 1, 2, 3 and 100,000 layers. Links
 // that would close a ring or reach deeper than the walks allow are refused
-// and logged, the layer staying where the document put it; every layer is
-// drawn, and freed once.
+// and logged, the layer staying where the document put it; every image gets
+// its objects, and every layer is freed once.
 TEST_F(HostileDocument, ChainsAndRingsOfParentLinks) {
     struct Case {
         const char* what;
@@ -157,8 +157,8 @@ TEST_F(HostileDocument, ChainsAndRingsOfParentLinks) {
         for (int i = 1; i <= c.layers; ++i) {
             int parent = i - 1;
             if (c.ring && parent == 0) parent = c.layers;
-            // Every thousandth layer shows an image, so that the tree holds
-            // host objects at every depth.
+            // Every thousandth layer shows an image, so that host objects
+            // hang at many depths of the linked tree.
             std::string body = Element("setted_parent", std::to_string(parent));
             if (i % 1000 == 1) body += Element("file_name", "f.png");
             xml += Layer(i, body);

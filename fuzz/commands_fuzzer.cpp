@@ -1,9 +1,10 @@
-// A sequence of calls of the twelve exports, read from the input one command
-// at a time, with the host's behaviour changing in between: create calls
-// refused and allowed again, clock jumps and the tick counter's wrap, video
-// instance answers. The player functions run on a fresh Session, as the
-// exports run them on the process's. At the end the composition is unloaded
-// and every host object must have been released exactly once.
+// A sequence of calls of the exports, read from the input one command at a
+// time, with the host's behaviour changing in between: create calls refused
+// and allowed again, clock jumps and the tick counter's wrap, video instance
+// answers. The player functions behind the exports run on a fresh Session,
+// as the exports run them on the process's (the version text and the device
+// reset, which touch nothing, are left out). At the end the composition is
+// unloaded and every host object must have been released exactly once.
 #include <bit>
 #include <cstddef>
 #include <cstdint>

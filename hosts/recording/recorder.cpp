@@ -570,8 +570,11 @@ VyrTexture* RecTexture3DCreate(const char* path) {
         Record(call + " -> null");
         return nullptr;
     }
+    // The image's size, as for a bitmap: 0 x 0 shows a file that is not there.
+    int width = 0, height = 0;
+    ImageSize(path, width, height);
     RecordedTexture* texture = NewTexture(false);
-    Record(call + " -> " + texture->name);
+    Record(call + " -> " + texture->name + Format(" %dx%d", width, height));
     return texture;
 }
 

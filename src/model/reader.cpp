@@ -18,7 +18,8 @@ namespace {
 // Recover from malformed input where possible, never touch the network, and
 // leave entities unexpanded and external ones unloaded (no XML_PARSE_NOENT,
 // no DTD loading); libxml2's own depth and entity-amplification limits stay
-// on, and texts replace entities within the document's budget (xml_text.h). Blank text between elements is dropped for this parse only, so the
+// on, and texts replace entities within the document's budget (xml_text.h).
+// Blank text between elements is dropped for this parse only, so the
 // process's libxml2 defaults are left alone, and the parser's complaints are
 // not printed: the result says all the reader needs.
 constexpr int kParseOptions =

@@ -89,6 +89,18 @@ uint32_t TickMilliseconds() {
     return static_cast<uint32_t>(ms);
 }
 
+bool FileOpensForReading(const char* path) {
+    if (!path) return false;
+    std::string name(path);
+    for (char& c : name) {
+        if (c == '\\') c = '/';
+    }
+    std::FILE* file = std::fopen(name.c_str(), "r");
+    if (!file) return false;
+    std::fclose(file);
+    return true;
+}
+
 void DebuggerOutput(const char* text) {
     if (!text) return;
     std::fputs(text, stderr);

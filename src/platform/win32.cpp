@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <vector>
 
 namespace mova::platform {
@@ -26,6 +27,14 @@ void* FindSymbol(ModuleHandle module, const char* name) {
 uint32_t LastSystemError() { return static_cast<uint32_t>(::GetLastError()); }
 
 uint32_t CurrentProcessId() { return static_cast<uint32_t>(::GetCurrentProcessId()); }
+
+bool FileOpensForReading(const char* path) {
+    if (!path) return false;
+    std::FILE* file = std::fopen(path, "r");
+    if (!file) return false;
+    std::fclose(file);
+    return true;
+}
 
 void DebuggerOutput(const char* text) {
     if (text) ::OutputDebugStringA(text);

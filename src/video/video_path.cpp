@@ -1,6 +1,6 @@
 #include "video/video_path.h"
 
-#include <cstdio>
+#include "platform/platform.h"
 
 namespace mova {
 namespace {
@@ -17,13 +17,6 @@ std::string JoinVideoPath(std::string_view folder, std::string_view name) {
     return joined;
 }
 
-bool OpensForReading(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    if (!file) return false;
-    std::fclose(file);
-    return true;
-}
-
 }  // namespace
 
 std::string ResolveVideoPath(const char* path, const VideoFolders& folders) {
@@ -31,7 +24,7 @@ std::string ResolveVideoPath(const char* path, const VideoFolders& folders) {
     for (std::string_view folder : {folders.strVideoFolder2, folders.strVideoFolder1}) {
         std::string candidate = JoinVideoPath(folder, name);
         if (candidate.size() > kMaxVideoPathLength) continue;
-        if (OpensForReading(candidate)) return candidate;
+        if (platform::FileOpensForReading(candidate.c_str())) return candidate;
     }
     return std::string(name);
 }

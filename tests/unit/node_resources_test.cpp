@@ -41,7 +41,7 @@ TEST_F(NodeResources, ObjectsPerLayerKind) {
         {"flat image", "a.png", false, false, false,
          {R"(Vyr_MyBitmapCreate("res\\a.png") -> bitmap#1 0x0)"}, {}},
         {"image in 3D", "a.png", false, false, true,
-         {R"(Vyr_Texture3DCreate("res\\a.png") -> texture#1)",
+         {R"(Vyr_Texture3DCreate("res\\a.png") -> texture#1 0x0)",
           "Vyr_Simple3DProcedureObjCreate(null, 0, 1, 5, 6) -> quad#2",
           "quad#2.SetGeometry(2, [0 0 50 100 0 50 100 0 0 100 0 0 0 0 0 0 0 50], "
           "[0 1 1 1 1 0 1 0 0 0 0 1])",

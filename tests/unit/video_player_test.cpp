@@ -18,10 +18,10 @@ using test::RecordedCalls;
 using test::WorkDir;
 using Calls = std::vector<std::string>;
 
-// Creates the file the library will open under exactly this name: with a
-// backslash that is a file in a folder on Windows and one file elsewhere.
+// Creates the file the library finds as folder\name (the library's
+// backslashes are separators on every system).
 bool Touch(const std::string& folder, const std::string& name) {
-    std::string path = folder.empty() ? name : folder + "\\" + name;
+    std::string path = folder.empty() ? name : folder + "/" + name;
     if (!folder.empty()) std::filesystem::create_directories(folder);
     std::ofstream(path) << "video";
     return std::ifstream(path).good();

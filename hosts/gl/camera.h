@@ -1,0 +1,45 @@
+// Matrices of the host: composition space is pixels, x right, y down, z away
+// from the viewer, origin at the top left. Host space, in which quads and
+// their matrices arrive, is composition space with y and z exchanged.
+// Matrices are row-major for row vectors (translation in the fourth row,
+// A * B applies A first), as the library hands them over.
+#pragma once
+
+namespace mova::glhost {
+
+struct Mat4 {
+    double m[16];
+};
+
+struct Viewport {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct Camera {
+    int nType = 0;
+    float fFov = 0.0f;              // degrees, vertical
+    float vEye[3] = {0, 0, 0};      // composition x, y, z
+    float vTarget[3] = {0, 0, 0};
+    float fNear = 1.0f;
+    float fFar = 80000.0f;
+};
+
+Mat4 Identity();
+Mat4 Multiply(const Mat4& a, const Mat4& b);
+Mat4 FromFloats(const float* m);   // null gives the identity
+// The permutation that takes host space to composition space (and back).
+Mat4 ExchangeYZ();
+
+// Composition space to clip space through the camera, for a viewport of the
+// given size. Type 1 looks from the eye at the target; any other type is the
+// default camera of compositing tools, which shows the plane z = 0 at one
+// pixel per unit.
+Mat4 ViewProjection(const Camera& camera, const Viewport& viewport);
+
+// Logic-viewport pixels (x right, y down) to clip space, for bitmaps.
+Mat4 PixelProjection(const Viewport& viewport);
+
+}  // namespace mova::glhost

@@ -1,0 +1,17 @@
+// Runs the built mova-preview in a folder and keeps what it printed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace mova::test {
+
+struct ToolRun {
+    int nExit = -1;   // the exit status, or -1 when it did not exit normally
+    std::string strOut;
+    std::string strErr;
+};
+
+ToolRun RunTool(const std::string& folder, const std::vector<std::string>& args);
+
+}  // namespace mova::test

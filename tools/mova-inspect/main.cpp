@@ -1,0 +1,27 @@
+// mova-inspect COMPOSITION [--at SECONDS] [--json] [--strict]
+//
+// Everything a composition holds, and everything the player will ignore.
+#include <clocale>
+#include <cstdio>
+#include <exception>
+
+#include "run_inspect.h"
+
+int main(int argc, char** argv) {
+    // Layer names reach the local code page as a game's would; numbers stay
+    // in the C locale's form, for the reports and for JSON.
+    std::setlocale(LC_CTYPE, "");
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string out;
+    std::string err;
+    int code = mova::inspect::kExitUsage;
+    try {
+        code = mova::inspect::RunInspect(args, out, err);
+    } catch (const std::exception& e) {
+        err += std::string("mova-inspect: ") + e.what() + "\n";
+        code = mova::inspect::kExitUsage;
+    }
+    std::fputs(out.c_str(), stdout);
+    std::fputs(err.c_str(), stderr);
+    return code;
+}

@@ -1,0 +1,157 @@
+// Tracks that will not play as written: samples out of order, expressions
+// the player does not recognise or that change nothing, loops that never
+// loop, and keyframes with no samples behind them.
+#include <cmath>
+
+#include "animation/update_pass.h"
+#include "content_checks.h"
+#include "track_info.h"
+
+namespace mova::inspect {
+namespace {
+
+constexpr int kLoopOut = 1;
+constexpr int kCycle = 0;
+constexpr int kPingpong = 1;
+
+struct TrackAt {
+    Inspection& inspection;
+    int index;
+    const Node& node;
+    const CategoryInfo& category;
+    const Track& track;
+    const std::vector<Keyframe>& keys;
+};
+
+void Add(TrackAt& at, Severity severity, const char* code, const std::string& reason,
+         bool keyframes = false) {
+    const ScanLayer& scanned = at.inspection.scan.vecLayers[static_cast<size_t>(at.index)];
+    const auto& lines = keyframes ? scanned.mapKeyframesLines : scanned.mapSerialLines;
+    auto found = lines.find(at.category.name);
+    AddFinding(at.inspection.vecFindings, severity, code, at.inspection.options.strDocument,
+               found == lines.end() ? scanned.nLine : found->second, at.index,
+               std::string(at.category.name) + ": " + reason);
+}
+
+void CheckOrder(TrackAt& at) {
+    if (at.track.vecSamples.empty() || at.track.bSamplesAscending) return;
+    const auto& samples = at.track.vecSamples;
+    size_t i = 0;
+    while (i < samples.size() && std::isfinite(samples[i].fTime) &&
+           (i == 0 || samples[i].fTime >= samples[i - 1].fTime)) {
+        ++i;
+    }
+    std::string where = !std::isfinite(samples[i].fTime)
+                            ? "sample " + std::to_string(i + 1) + " has no finite time"
+                            : "sample " + std::to_string(i + 1) + " at " + Number(samples[i].fTime) +
+                                  " s follows one at " + Number(samples[i - 1].fTime) + " s";
+    Add(at, Severity::kWarning, "unsorted-samples",
+        "samples are not in time order (" + where +
+            "): the player blends the last sample not after the time with the first one after it, in "
+            "document order");
+}
+
+// Why a loopOut that the player would apply never changes the time.
+std::string NeverLoops(const ExprState& state, const Track& track, const std::vector<Keyframe>& keys) {
+    const size_t n = keys.size();
+    if (n == 0) return "there are no keyframes of this category to loop over";
+    if (state.nNumKeys < 0) return "without numKeys it never loops";
+    if (static_cast<uint32_t>(state.nNumKeys) >= n) {
+        return "numKeys=" + std::to_string(state.nNumKeys) + " with " + std::to_string(n) +
+               (n == 1 ? " key" : " keys") + " never loops (it must be less than the number of keys)";
+    }
+    const size_t start = state.nNumKeys == 0 ? 0 : n - static_cast<size_t>(state.nNumKeys) - 1;
+    if (!(keys.back().fTime - keys[start].fTime > 0)) {
+        return "the looped keys span no time, so it never loops";
+    }
+    if (track.vecSamples.empty()) return "there are no samples to loop";
+    return "";
+}
+
+void CheckLoop(TrackAt& at, const ExprState& state) {
+    if (state.nLoopFunc != kLoopOut) {
+        Add(at, Severity::kWarning, "expression-no-effect",
+            "\"" + at.track.strExpression + "\" is recognised but only loopOut changes playback");
+    } else if (state.nLoopType != kCycle && state.nLoopType != kPingpong) {
+        Add(at, Severity::kWarning, "expression-no-effect",
+            "\"" + at.track.strExpression +
+                "\": only the types cycle and pingpong loop, this plays unlooped");
+    } else if (std::string why = NeverLoops(state, at.track, at.keys); !why.empty()) {
+        Add(at, Severity::kWarning, "loop-never-loops", "\"" + at.track.strExpression + "\": " + why);
+    }
+}
+
+void CheckWiggle(TrackAt& at, const ExprState& state) {
+    if (!at.track.vecSamples.empty()) {
+        Add(at, Severity::kWarning, "wiggle-with-samples",
+            "the wiggle has no effect: the track's " + std::to_string(at.track.vecSamples.size()) +
+                " samples replace the value it moves");
+        return;
+    }
+    for (const WiggleTerm& term : state.vecWiggles) {
+        if (at.category.nUsed & (1 << term.nComponent)) return;
+    }
+    Add(at, Severity::kWarning, "expression-no-effect",
+        "the wiggle moves only components this property does not use");
+}
+
+void CheckTimeProduct(TrackAt& at) {
+    if (at.category.nUsed == 0) {
+        Add(at, Severity::kWarning, "expression-no-effect",
+            "a time product on the orientation writes nothing");
+    } else if (!at.track.vecSamples.empty()) {
+        Add(at, Severity::kInfo, "samples-unused",
+            "the time product replaces the track: its " + std::to_string(at.track.vecSamples.size()) +
+                " samples are not used");
+    }
+}
+
+void CheckExpression(TrackAt& at) {
+    if (at.track.strExpression.empty()) return;
+    const ExprState* state = at.track.pExprState.get();
+    if (!state) {
+        Add(at, Severity::kWarning, "expression-unrecognised",
+            "expression \"" + at.track.strExpression + "\" is not recognised: " +
+                (at.track.vecSamples.empty() ? "the track has no samples either, so it stays static"
+                                             : "it plays from its samples"));
+    } else if (state->nKind == 2) {
+        CheckWiggle(at, *state);
+    } else if (state->nKind == 1) {
+        CheckTimeProduct(at);
+    } else {
+        CheckLoop(at, *state);
+    }
+}
+
+void CheckKeyframesOnly(TrackAt& at) {
+    if (IsAnimated(at.track) || at.keys.size() < 2) return;
+    for (const Keyframe& key : at.keys) {
+        const Vec3& first = at.keys.front().vData;
+        if (key.vData.x != first.x || key.vData.y != first.y || key.vData.z != first.z) {
+            Add(at, Severity::kWarning, "keyframes-only",
+                std::to_string(at.keys.size()) +
+                    " keyframes with different values but no samples: only keyframes_serial samples animate, "
+                    "so it stays at its static value",
+                true);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void CheckTracks(Inspection& inspection) {
+    for (size_t i = 0; i < inspection.vecNodes.size(); ++i) {
+        const Node* node = inspection.vecNodes[i];
+        if (!node) continue;
+        for (const CategoryInfo& category : Categories()) {
+            TrackAt at{inspection, static_cast<int>(i),     *node,
+                       category,   node->*(category.track), node->*(category.keyframes)};
+            CheckOrder(at);
+            CheckExpression(at);
+            CheckKeyframesOnly(at);
+        }
+    }
+}
+
+}  // namespace mova::inspect

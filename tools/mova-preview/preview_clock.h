@@ -1,0 +1,15 @@
+// The process's millisecond clock, which the library and the video module
+// read in place of the system tick (the process exports timeGetTime). Offline
+// renders drive it, so that frame k shows the same picture on every run; the
+// window runs it on the real clock.
+#pragma once
+
+#include <cstdint>
+
+namespace mova::preview {
+
+void DriveClock(uint32_t milliseconds);
+void UseRealClock();
+uint32_t ClockNow();
+
+}  // namespace mova::preview

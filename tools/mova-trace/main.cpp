@@ -1,0 +1,39 @@
+// mova-trace: shows exactly what the library asks of its host. It loads the
+// recording host's engine modules and the library as a game process has
+// them, plays a composition on a clock it drives, and prints every host call.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "modules.h"
+#include "options.h"
+#include "trace_run.h"
+
+int main(int argc, char** argv) {
+    using namespace mova::trace;
+    TraceOptions options;
+    std::string error;
+    if (!ParseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "mova-trace: %s\n\n%s", error.c_str(), UsageText());
+        return 2;
+    }
+    if (options.bHelp) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+    if (!options.strFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::current_path(options.strFolder, ec);
+        if (ec) {
+            std::fprintf(stderr, "mova-trace: cannot enter %s: %s\n", options.strFolder.c_str(),
+                         ec.message().c_str());
+            return 2;
+        }
+    }
+    MovaExports mova;
+    if (!LoadHostAndLibrary(mova, error)) {
+        std::fprintf(stderr, "mova-trace: %s\n", error.c_str());
+        return 1;
+    }
+    return RunTrace(options, mova);
+}

@@ -6,10 +6,26 @@ target_compile_options(mova_options INTERFACE
   -Wshadow -Wnon-virtual-dtor -Wcast-align
   $<$<COMPILE_LANGUAGE:CXX>:-Woverloaded-virtual>)
 
-if(MOVA_SANITIZE)
-  set(_mova_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+if(MOVA_FUZZ)
+  # Every object is built for libFuzzer's coverage and checked by both
+  # sanitizers, integer and float checks included; the first report stops
+  # the run. Only the fuzz targets link libFuzzer itself (fuzz/).
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "MOVA_FUZZ needs clang (the preset fuzz selects it)")
+  endif()
+  set(_mova_fuzz_checks address,undefined,integer,float-divide-by-zero,float-cast-overflow)
+  add_compile_options(-fsanitize=fuzzer-no-link,${_mova_fuzz_checks}
+                      -fno-sanitize-recover=all -fno-omit-frame-pointer
+                      "-fsanitize-ignorelist=${PROJECT_SOURCE_DIR}/fuzz/ignorelist.txt"
+                      "-fsanitize-coverage-ignorelist=${PROJECT_SOURCE_DIR}/fuzz/coverage_ignorelist.txt")
+  add_link_options(-fsanitize=${_mova_fuzz_checks})
+elseif(MOVA_SANITIZE)
+  # The float checks are not part of "undefined" in GCC: a division by zero
+  # or an out-of-range conversion to an integer is a report too.
+  set(_mova_san -fsanitize=address,undefined,float-divide-by-zero,float-cast-overflow
+                -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_options(${_mova_san})
-  add_link_options(-fsanitize=address,undefined)
+  add_link_options(-fsanitize=address,undefined,float-divide-by-zero,float-cast-overflow)
 endif()
 
 # Animation arithmetic must give the same floats on every target: no fused

@@ -1,9 +1,11 @@
 #include "recorder.h"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,13 @@
 namespace {
 
 // ------------------------------------------------------------- formatting --
+
+// Checked like printf; MinGW's C++ runtime selects the C99-conforming family.
+#if defined(__MINGW32__)
+std::string Format(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
+#elif defined(__GNUC__) || defined(__clang__)
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+#endif
 
 std::string Format(const char* format, ...) {
     char buffer[512];
@@ -21,7 +30,13 @@ std::string Format(const char* format, ...) {
     return buffer;
 }
 
-std::string Num(double value) { return Format("%.9g", value); }
+// The text printf's "%.9g" gives in the C locale, whatever locale the host
+// has set.
+std::string Num(double value) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 9);
+    return std::string(buffer, result.ptr);
+}
 
 std::string Quote(const char* text) {
     if (!text) return "null";
@@ -155,9 +170,30 @@ struct VideoScript {
     int frameSize[2] = {0, 0};
 };
 
+// A file on disk, or the bytes of a memory file read from `position` on.
 struct OpenFile {
     std::string name;
     std::FILE* file = nullptr;
+    const std::string* memory = nullptr;
+    size_t position = 0;
+};
+
+// The minimal standard generator: every product fits 64 bits, so no
+// arithmetic here wraps.
+struct Lottery {
+    uint64_t state = 1;
+    int percent = 0;
+
+    void Start(uint32_t seed, int chance) {
+        state = seed % 2147483647u;
+        if (state == 0) state = 1;
+        percent = chance < 0 ? 0 : chance > 100 ? 100 : chance;
+    }
+    bool Draw() {
+        if (percent == 0) return false;
+        state = state * 48271u % 2147483647u;
+        return static_cast<int>(state % 100u) < percent;
+    }
 };
 
 struct State {
@@ -165,6 +201,8 @@ struct State {
     bool recordFileCalls = true;
     std::vector<std::string> failing;   // entry points that answer null
     int failNth = 0;
+    Lottery failRandom;
+    std::map<std::string, std::string> memoryFiles;   // by the name as opened
 
     std::deque<std::unique_ptr<RecordedBitmap>> bitmaps;
     std::deque<std::unique_ptr<RecordedTexture>> textures;
@@ -269,6 +307,7 @@ bool CreateFails(const char* entryPoint) {
     State& s = St();
     bool fail = false;
     if (s.failNth > 0 && --s.failNth == 0) fail = true;
+    if (s.failRandom.Draw()) fail = true;
     for (const std::string& name : s.failing) {
         if (name == "*" || name == entryPoint) fail = true;
     }
@@ -313,6 +352,25 @@ OpenFile* FileOf(VyrPakHandle handle) {
 
 void RecordFileCall(const std::string& line) {
     if (St().recordFileCalls) Record(line);
+}
+
+// What fread gives: as many bytes as are left, up to size x count, with the
+// partial element at the end copied too.
+void MemoryRead(OpenFile& f, void* buffer, size_t size, size_t count) {
+    size_t left = f.position < f.memory->size() ? f.memory->size() - f.position : 0;
+    size_t wanted = size != 0 && count > left / size ? left : size * count;
+    if (wanted > left) wanted = left;
+    std::memcpy(buffer, f.memory->data() + f.position, wanted);
+    f.position += wanted;
+}
+
+// What fseek does: any position from 0 up, also past the end; a position
+// before the start is refused and the old one kept.
+void MemorySeek(OpenFile& f, long offset, int origin) {
+    long long base = origin == 2 ? static_cast<long long>(f.memory->size())
+                   : origin == 1 ? static_cast<long long>(f.position) : 0;
+    long long target = base + offset;
+    if (target >= 0) f.position = static_cast<size_t>(target);
 }
 
 }  // namespace
@@ -381,10 +439,12 @@ void RecReset(void) {
     for (auto& f : s.files) {
         if (f->file) std::fclose(f->file);
     }
-    s.calls.clear();
+    std::vector<std::string>().swap(s.calls);   // the storage too: a reset leaves nothing allocated behind
     s.recordFileCalls = true;
     s.failing.clear();
     s.failNth = 0;
+    s.failRandom = Lottery();
+    s.memoryFiles.clear();
     s.bitmaps.clear();
     s.textures.clear();
     s.quads.clear();
@@ -422,6 +482,14 @@ void RecFailCreate(const char* entryPoint, int fail) {
 
 void RecFailNthCreate(int n) { St().failNth = n > 0 ? n : 0; }
 
+void RecFailCreatesAtRandom(uint32_t seed, int percent) { St().failRandom.Start(seed, percent); }
+
+void RecSetMemoryFile(const char* path, const void* bytes, size_t size) {
+    if (!path) return;
+    std::string& file = St().memoryFiles[path];
+    file.assign(bytes ? static_cast<const char*>(bytes) : "", bytes ? size : 0);
+}
+
 int RecCreated(const char* kind) {
     return SumKinds(kind, [](int k) { return St().created[k]; });
 }
@@ -443,7 +511,10 @@ void RecSetLogicViewport(int answer, int x, int y, int width, int height) {
 }
 
 void RecSetTime(uint32_t milliseconds) { St().time = milliseconds; }
-void RecAdvanceTime(uint32_t milliseconds) { St().time += milliseconds; }
+// Modulo 2^32, as the system tick counter wraps.
+void RecAdvanceTime(uint32_t milliseconds) {
+    St().time = static_cast<uint32_t>(uint64_t{St().time} + milliseconds);
+}
 uint32_t RecTime(void) { return St().time; }
 
 // ----------------------------------------------------------------- engine --
@@ -538,20 +609,26 @@ void RecClearBuffer(int a1, int a2, int a3, int a4) {
 }
 
 int RecPakFOpen(const char* path, VyrPakHandle* handle) {
+    State& s = St();
+    const std::string* memory = nullptr;
+    if (path) {
+        auto found = s.memoryFiles.find(path);
+        if (found != s.memoryFiles.end()) memory = &found->second;
+    }
     std::string name = path ? path : "";
     for (char& c : name) {
         if (c == '\\') c = '/';
     }
-    std::FILE* file = name.empty() ? nullptr : std::fopen(name.c_str(), "rb");
-    if (!file) {
+    std::FILE* file = memory || name.empty() ? nullptr : std::fopen(name.c_str(), "rb");
+    if (!file && !memory) {
         if (handle) *handle = nullptr;
         RecordFileCall("Vyr_PakFOpen(" + Quote(path) + ") -> 1");
         return 1;
     }
-    State& s = St();
     auto open = std::make_unique<OpenFile>();
     open->name = "file#" + std::to_string(++s.serial);
     open->file = file;
+    open->memory = memory;
     s.files.push_back(std::move(open));
     if (handle) *handle = s.files.back().get();
     RecordFileCall("Vyr_PakFOpen(" + Quote(path) + ") -> 0 " + s.files.back()->name);
@@ -565,6 +642,7 @@ void RecPakFClose(VyrPakHandle handle) {
         std::fclose(f->file);
         f->file = nullptr;
     }
+    if (f) f->memory = nullptr;
 }
 
 void RecPAKFRead(void* buffer, size_t size, size_t count, VyrPakHandle handle) {
@@ -572,6 +650,7 @@ void RecPAKFRead(void* buffer, size_t size, size_t count, VyrPakHandle handle) {
     RecordFileCall("Vyr_PAKFRead(" + (f ? f->name : std::string("?")) +
                    Format(", %zu, %zu)", size, count));
     if (f && f->file && buffer) std::fread(buffer, size, count, f->file);
+    if (f && f->memory && buffer) MemoryRead(*f, buffer, size, count);
 }
 
 void RecPakFSeek(VyrPakHandle handle, long offset, int origin) {
@@ -579,11 +658,13 @@ void RecPakFSeek(VyrPakHandle handle, long offset, int origin) {
     RecordFileCall("Vyr_PakFSeek(" + (f ? f->name : std::string("?")) +
                    Format(", %ld, %d)", offset, origin));
     if (f && f->file) std::fseek(f->file, offset, origin == 2 ? SEEK_END : origin == 1 ? SEEK_CUR : SEEK_SET);
+    if (f && f->memory) MemorySeek(*f, offset, origin);
 }
 
 long RecPakFTell(VyrPakHandle handle) {
     OpenFile* f = FileOf(handle);
     long position = f && f->file ? std::ftell(f->file) : -1;
+    if (f && f->memory) position = static_cast<long>(f->position);
     RecordFileCall("Vyr_PakFTell(" + (f ? f->name : std::string("?")) + Format(") -> %ld", position));
     return position;
 }

@@ -1,12 +1,14 @@
 // The recording host: plays the engine's part for tests and tools. Every
 // entry point and every object slot the library calls is kept, in order, as
 // one line of text; create calls can be told to answer null; packed-file
-// calls read real files; the millisecond clock is the caller's to drive.
+// calls read real files, or bytes held in memory; the millisecond clock is
+// the caller's to drive.
 //
 // Objects are never freed before RecReset, so that a call on a released
 // object is recorded (and counted as a fault) instead of crashing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include <mova/host_interface.h>
@@ -32,11 +34,18 @@ REC_API const char* RecCall(int index);      // "Vyr_ClearBuffer(1, 0, 0, 1)", .
 REC_API void RecClearCalls(void);
 REC_API void RecSetRecordFileCalls(int on);  // packed-file calls are recorded unless turned off
 
+// Packed-file opens of `path` (as the host receives it) read a copy of these
+// `size` bytes instead of a file on disk, until RecReset.
+REC_API void RecSetMemoryFile(const char* path, const void* bytes, size_t size);
+
 // Create calls named `entryPoint` ("Vyr_MyBitmapCreate", ...; "*" for all)
 // answer null while `fail` is set.
 REC_API void RecFailCreate(const char* entryPoint, int fail);
 // The n-th create call from now (1 = the next) answers null; 0 turns it off.
 REC_API void RecFailNthCreate(int n);
+// Each create call answers null with the chance `percent` in 100, drawn from
+// a generator started at `seed`, so that a run can be repeated; 0 turns it off.
+REC_API void RecFailCreatesAtRandom(uint32_t seed, int percent);
 
 REC_API int RecCreated(const char* kind);    // "bitmap", "texture", "quad"; "*" for all
 REC_API int RecReleased(const char* kind);

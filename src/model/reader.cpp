@@ -9,6 +9,7 @@
 #include "model/data_file.h"
 #include "model/node_reader.h"
 #include "model/tree.h"
+#include "model/xml_text.h"
 #include "session/log.h"
 
 namespace mova {
@@ -17,7 +18,8 @@ namespace {
 // Recover from malformed input where possible, never touch the network, and
 // leave entities unexpanded and external ones unloaded (no XML_PARSE_NOENT,
 // no DTD loading); libxml2's own depth and entity-amplification limits stay
-// on. Blank text between elements is dropped for this parse only, so the
+// on, and texts replace entities within the document's budget (xml_text.h).
+// Blank text between elements is dropped for this parse only, so the
 // process's libxml2 defaults are left alone, and the parser's complaints are
 // not printed: the result says all the reader needs. Short texts (most of a
 // document's numbers) are kept inside their nodes, which spares an
@@ -74,11 +76,13 @@ FileBuffer ReadDocument(const HostApi& host, const std::string& path) {
 }
 
 Node* ReadTree(const HostApi& host, const std::string& path, bool& hasVideo) {
+    EntityBudget entities;   // outlives the document it is attached to
     DocumentGuard parsed;
     {
         FileBuffer buffer = ReadDocument(host, path);
         if (!buffer.bytes) return nullptr;
         parsed.doc = xmlReadMemory(buffer.bytes.get(), buffer.size, path.c_str(), "UTF-8", kParseOptions);
+        entities.nLeft = EntityBudgetFor(static_cast<size_t>(buffer.size));
     }
     if (!parsed.doc) {
         Log("Document not parse successfully. ");
@@ -97,7 +101,9 @@ Node* ReadTree(const HostApi& host, const std::string& path, bool& hasVideo) {
     TreeGuard tree{new Node};
     tree.root->fTime[1] = 100000000.0f;   // a root without "time" plays without end
     ReadContext context{dataFile};
+    AttachEntityBudget(parsed.doc, &entities);
     ParseNode(context, *tree.root, rootElement, nullptr);
+    if (entities.bSpent) Log("Document entities expand too far: texts that use them are left unread.");
     hasVideo = context.bHasVideo;
     return tree.release();
 }

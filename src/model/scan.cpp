@@ -4,6 +4,8 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/compiler.h"
+
 namespace mova {
 namespace {
 
@@ -98,7 +100,7 @@ struct Scanner {
         return true;
     }
 
-    bool Int(int32_t& out) {
+    MOVA_WRAPS_ON_PURPOSE bool Int(int32_t& out) {
         SkipBlanks();
         const char* q = p;
         bool negative = *q == '-';

@@ -2,9 +2,29 @@
 // Only the reader's own files include this; libxml2 types go no further.
 #pragma once
 
+#include <cstddef>
+
 #include <libxml/tree.h>
 
 namespace mova {
+
+// Entity references are replaced in texts, and a small document can name an
+// entity whose text is large, or entities made of entities, many times over.
+// What entities add to texts is therefore taken from one budget per
+// document: a text or attribute that would go past it reads as missing, and
+// so does every later one that uses an entity. Texts without entities cost
+// nothing.
+struct EntityBudget {
+    size_t nLeft = 0;      // bytes, and one for every node passed on the way
+    bool bSpent = false;   // some text was refused
+};
+
+// The budget of a document `documentSize` bytes long.
+size_t EntityBudgetFor(size_t documentSize);
+
+// Texts and attributes of `doc` draw on `budget` from now on; it must outlive
+// the reads. A document without one gives each text a budget of its own.
+void AttachEntityBudget(xmlDoc* doc, EntityBudget* budget);
 
 // True for an element node called `name` (exact, case-sensitive).
 inline bool IsElement(const xmlNode* node, const char* name) {
@@ -20,7 +40,8 @@ inline bool IsElement(const xmlNode* node, const char* name) {
 }
 
 // The text of an element: its text content with entity references replaced,
-// or null when it has none. Held until the holder goes out of scope.
+// or null when it has none (or its entities are over the budget). Held until
+// the holder goes out of scope.
 class ElementText {
 public:
     explicit ElementText(const xmlNode* element);
@@ -36,7 +57,8 @@ private:
     xmlChar* owned_ = nullptr;
 };
 
-// An attribute's value, or null when the element lacks it.
+// An attribute's value, or null when the element lacks it (or its entities
+// are over the budget).
 class AttributeText {
 public:
     AttributeText(const xmlNode* element, const char* name);

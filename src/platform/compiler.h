@@ -23,3 +23,12 @@
 #else
 #define MOVA_PREFETCH(address) ((void)(address))
 #endif
+
+// A function whose unsigned arithmetic wraps modulo 2^32 on purpose (the
+// frame clock's ticks, integers scanned as the 32-bit runtime scans them).
+// The fuzzing build checks every unsigned overflow; this exempts only these.
+#if defined(__clang__)
+#define MOVA_WRAPS_ON_PURPOSE __attribute__((no_sanitize("unsigned-integer-overflow")))
+#else
+#define MOVA_WRAPS_ON_PURPOSE
+#endif

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/numeric.h"
+#include "platform/compiler.h"
 #include "platform/platform.h"
 #include "session/frame_stages.h"
 #include "session/lifecycle.h"
@@ -59,7 +60,8 @@ void MovaPlayFile(Session& s, const char* name) {
     s.strResourceFolder = ResourceFolderOf(s.strPlayPath);
 }
 
-float FrameTime(Session& s, uint32_t now, float duration) {
+// Ticks are taken modulo 2^32: a wrap of the counter costs nothing.
+MOVA_WRAPS_ON_PURPOSE float FrameTime(Session& s, uint32_t now, float duration) {
     uint32_t elapsed = now - s.nStartTick;
     float t = static_cast<float>(static_cast<double>(elapsed) / 1000.0);
     if (s.bPaused) {

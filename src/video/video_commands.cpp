@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "model/numeric.h"
+#include "platform/compiler.h"
 #include "platform/platform.h"
 #include "session/log.h"
 #include "video/video_player.h"
@@ -10,7 +11,7 @@ namespace mova {
 namespace {
 
 // Right behind the last queued command, or at once into an empty queue.
-uint32_t NextDueTick(const VideoPlayer& player) {
+MOVA_WRAPS_ON_PURPOSE uint32_t NextDueTick(const VideoPlayer& player) {
     if (player.queCommands.empty()) return platform::TickMilliseconds();
     return player.queCommands.back().nDueTick + kVideoCommandSpacingMs;
 }
@@ -25,7 +26,9 @@ void Queue(VideoPlayer& player, int32_t kind, float seconds) {
 
 // The tick wraps every 49.7 days of system uptime; compared by difference, a
 // command due just before the wrap still runs just after it.
-bool IsDue(uint32_t dueTick, uint32_t now) { return static_cast<int32_t>(now - dueTick) >= 0; }
+MOVA_WRAPS_ON_PURPOSE bool IsDue(uint32_t dueTick, uint32_t now) {
+    return static_cast<int32_t>(now - dueTick) >= 0;
+}
 
 int TickText() { return static_cast<int>(platform::TickMilliseconds()); }
 

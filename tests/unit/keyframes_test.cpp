@@ -204,6 +204,30 @@ TEST_F(ReaderTest, BlockCountsAreCheckedAgainstTheFile) {
     }
 }
 
+// Offsets at the edges of the 32-bit range read nothing, and no size
+// computed from them wraps (on a 32-bit target either); an offset written
+// past the range wraps as the scanner reads it, here onto the block at 4.
+TEST_F(ReaderTest, BlockOffsetsAtTheEdgesOfTheRange) {
+    DataBytes bytes;
+    bytes.Int(0).Int(2).Floats({0, 1, 2, 3, 1, 4, 5, 6});
+    struct Case {
+        const char* data;
+        size_t samples;
+    } cases[] = {
+        {"2147483647 0", 0}, {"2147483644 0", 0}, {"2147483643 0", 0}, {"-1 0", 0},
+        {"-2147483648 0", 0}, {"-2147483645 0", 0}, {"4294967300 0", 2}, {"4 0", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        RecReset();
+        Tree root = LoadBody(std::string("<keyframes_serial category=\"pos\" data=\"") + c.data + "\"/>"
+                             "<keyframes category=\"pos\" data=\"" + c.data + "\"/>", bytes.bytes());
+        ASSERT_TRUE(root);
+        EXPECT_EQ(root->trackPos.vecSamples.size(), c.samples);
+        EXPECT_EQ(root->vecKeyPos.size(), c.samples);
+    }
+}
+
 TEST_F(ReaderTest, OneHostReadPerBlock) {
     DataBytes bytes;
     bytes.Int(0);

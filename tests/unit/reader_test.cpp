@@ -259,40 +259,13 @@ TEST_F(ReaderTest, MalformedDocumentIsReadAsFarAsItRecovers) {
     EXPECT_EQ(root->vecChildren[0]->nId, 2);
 }
 
-// No network, no external entity, no DTD is ever loaded; internal entities
-// are replaced in texts; an exponential entity is cut off by libxml2.
-TEST_F(ReaderTest, EntitiesAreSafe) {
-    test::WriteFile("secret.txt", "SECRET");
-    Tree root = Load(
-        "<!DOCTYPE l SYSTEM \"missing.dtd\" [<!ENTITY nm \"Logo\"><!ENTITY ext SYSTEM \"secret.txt\">]>"
-        "<l id=\"1\"><name>&nm;!</name><item_name>&ext;</item_name><type_name>a&ext;b</type_name></l>");
+// Internal entities are replaced in texts. Hostile uses of entities, and
+// external ones, are in hostile_documents_test.cpp.
+TEST_F(ReaderTest, InternalEntitiesAreReplacedInTexts) {
+    Tree root = Load("<!DOCTYPE l [<!ENTITY nm \"Logo\">]><l id=\"1\"><name>&nm;!</name><item_name>a&amp;b</item_name></l>");
     ASSERT_TRUE(root);
     EXPECT_EQ(root->strName, "Logo!");
-    EXPECT_EQ(root->strItemName, "");
-    EXPECT_EQ(root->strTypeName, "ab");
-
-    std::string laughs = "<!DOCTYPE l [<!ENTITY a0 \"lol\">";
-    for (int i = 1; i < 10; ++i) {
-        laughs += "<!ENTITY a" + std::to_string(i) + " \"";
-        for (int k = 0; k < 10; ++k) laughs += "&a" + std::to_string(i - 1) + ";";
-        laughs += "\">";
-    }
-    laughs += "]><l id=\"1\"><name>&a9;</name></l>";
-    root = Load(laughs);
-    if (root) {
-        EXPECT_LT(root->strName.size(), 1000000u);
-    }
-}
-
-TEST_F(ReaderTest, NestingBeyondTheParserLimitIsCutNotFollowed) {
-    std::string open, close;
-    for (int i = 0; i < 400; ++i) {
-        open += "<l id=\"" + std::to_string(i) + "\"><children>";
-        close += "</children></l>";
-    }
-    Tree root = Load(open + close);
-    if (!root) return;
-    EXPECT_LE(SubtreeHeight(root.get()), kMaxTreeDepth);
+    EXPECT_EQ(root->strItemName, "a&b");
 }
 
 TEST(SideDataPath, LastDotOfTheWholePath) {

@@ -6,10 +6,11 @@
 
 #include "session/binding.h"
 #include "session/session.h"
+#include "session/version.h"
 
 namespace mova {
 
-inline constexpr const char* kVersionText = "MovaRenderDll 1.02";
+inline constexpr const char* kVersionText = "MovaRenderDll " MOVA_VERSION;
 
 bool MovaMainInit(Session& s, const char* first, const char* second,
                   const ModuleLookup& lookup = ModuleLookup());

@@ -155,7 +155,8 @@ TEST(PreviewCommandLine, HelpListsTheOptions) {
     Folder f;
     ToolRun run = RunTool(f.path.string(), {"--help"});
     EXPECT_EQ(run.nExit, 0);
-    for (const char* option : {"-o", "--sheet", "--fps", "--from", "--to", "--scale", "--background", "--window"}) {
+    for (const char* option : {"-o", "--sheet", "--fps", "--from", "--to", "--scale", "--background", "--window",
+                             "--save-check", "--check"}) {
         EXPECT_NE(run.strOut.find(option), std::string::npos) << option;
     }
 }

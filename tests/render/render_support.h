@@ -8,6 +8,12 @@
 
 namespace mova::test {
 
+using preview::CompareImages;
+using preview::Describe;
+using preview::Image;
+using preview::ImageDifference;
+using preview::Matches;
+
 // A fresh folder under the temporary directory, removed afterwards.
 struct TempFolder {
     std::filesystem::path path;

@@ -25,23 +25,6 @@ bool EndsWith(const std::string& text, const std::string& tail) {
     return true;
 }
 
-// Makes the folder that will hold `file` and checks that files can be made in it.
-bool PrepareFolder(const std::string& file, std::string& error) {
-    fs::path folder = fs::path(file).parent_path();
-    if (folder.empty()) folder = ".";
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec || !fs::is_directory(folder, ec)) {
-        error = "cannot write '" + file + "': cannot make the folder '" + folder.string() + "'" +
-                (ec ? ": " + ec.message() : "");
-        return false;
-    }
-    if (access(folder.c_str(), W_OK) != 0) {
-        error = "cannot write '" + file + "': the folder '" + folder.string() + "' is not writable";
-        return false;
-    }
-    return true;
-}
 
 class PngSink final : public FrameSink {
 public:
@@ -67,6 +50,23 @@ private:
 };
 
 }  // namespace
+
+bool PrepareFolder(const std::string& file, std::string& error) {
+    fs::path folder = fs::path(file).parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder, ec)) {
+        error = "cannot write '" + file + "': cannot make the folder '" + folder.string() + "'" +
+                (ec ? ": " + ec.message() : "");
+        return false;
+    }
+    if (access(folder.c_str(), W_OK) != 0) {
+        error = "cannot write '" + file + "': the folder '" + folder.string() + "' is not writable";
+        return false;
+    }
+    return true;
+}
 
 bool FormatFramePath(const std::string& pattern, int index, std::string& out) {
     std::string result;

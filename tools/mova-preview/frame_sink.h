@@ -31,4 +31,8 @@ std::unique_ptr<FrameSink> OpenFrameSink(const std::string& path, int width, int
 bool FormatFramePath(const std::string& pattern, int index, std::string& out);
 bool IsFramePattern(const std::string& path);
 
+// Makes the folder that will hold `file` and checks that files can be made
+// in it; false with `error` set otherwise.
+bool PrepareFolder(const std::string& file, std::string& error);
+
 }  // namespace mova::preview

@@ -6,6 +6,7 @@
 
 #include "composition_info.h"
 #include "debug_capture.h"
+#include "golden_frames.h"
 #include "interrupt.h"
 #include "offline_render.h"
 #include "options.h"
@@ -23,6 +24,13 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    // A check's folder is read, and its settings taken, before any work.
+    KeptCheck kept;
+    if (!options.strCheck.empty() &&
+        !(LoadCheck(options.strCheck, kept, error) && TakeCheckSettings(kept.manifest, options, error))) {
+        std::fprintf(stderr, "mova-preview: %s\n", error.c_str());
+        return 2;
+    }
     CompositionInfo info;
     InfoResult read = ReadCompositionInfo(options.strComposition, info, error);
     if (read == InfoResult::Unreadable || read == InfoResult::NoSize) {
@@ -32,5 +40,6 @@ int main(int argc, char** argv) {
     CatchInterrupt();
     DebugCapture log;
     if (read == InfoResult::NotXml) return ReportRefusal(options, error, log);
-    return options.bWindow ? PlayInWindow(options, info, log) : RenderOffline(options, info, log);
+    if (options.bWindow) return PlayInWindow(options, info, log);
+    return RenderOffline(options, info, log, options.strCheck.empty() ? nullptr : &kept);
 }

@@ -69,8 +69,10 @@ struct Outputs {
     std::unique_ptr<FrameSink> sink;
     std::unique_ptr<ContactSheet> sheet;
     std::vector<int> sheetFrames;   // frame indices, ascending
+    std::unique_ptr<GoldenFrames> golden;
     int nWritten = 0;
     size_t nTiles = 0;
+    size_t nGolden = 0;
 };
 
 // The frames of the plan, each to the sink and, where picked, the sheet.
@@ -86,7 +88,9 @@ int RenderFrames(const Options& o, const RunPlan& plan, Outputs& out) {
         ShowAt(FrameMilliseconds(plan, o.fFps, k));
         bool toSink = out.sink && (!out.sink->Still() || k == 0);
         bool toSheet = out.nTiles < out.sheetFrames.size() && out.sheetFrames[out.nTiles] == k;
-        if (toSink || toSheet) GlHostReadPixels(frame.data());
+        bool toGolden = out.golden && out.nGolden < out.golden->Frames().size() &&
+                        out.golden->Frames()[out.nGolden] == k;
+        if (toSink || toSheet || toGolden) GlHostReadPixels(frame.data());
         if (toSink) {
             if (!out.sink->Write(frame.data(), error)) {
                 progress.Finish();
@@ -98,12 +102,20 @@ int RenderFrames(const Options& o, const RunPlan& plan, Outputs& out) {
             out.sheet->Place(static_cast<int>(out.nTiles++), frame.data(), plan.nWidth, plan.nHeight,
                              plan.fFrom + k / o.fFps);
         }
+        if (toGolden) {
+            ++out.nGolden;
+            if (!out.golden->Take(k, frame.data(), error)) {
+                progress.Finish();
+                return Fail(error);
+            }
+        }
         progress.Update(k + 1);
     }
     progress.Finish();
     if (Interrupted()) return EndInterrupted();
     if (out.sink && !out.sink->Finish(error)) return Fail(error);
     if (out.sheet && !out.sheet->Save(o.strSheet, error)) return Fail(error);
+    if (out.golden && !out.golden->Finish(error)) return Fail(error);
     return 0;
 }
 
@@ -114,13 +126,28 @@ void PrintSummary(const Options& o, const RunPlan& plan, const Outputs& out, dou
                 seconds > 0 ? plan.nFrames / seconds : 0.0);
     if (out.sink) std::printf("mova-preview: %d written: %s\n", out.nWritten, o.strOutput.c_str());
     if (out.sheet) std::printf("mova-preview: contact sheet of %zu frames: %s\n", out.nTiles, o.strSheet.c_str());
+    if (out.golden) out.golden->Report();
+}
+
+// A check plays up to its last kept frame, whatever the composition's length
+// is now: the kept frames are the ones to compare.
+void PlanForCheck(const KeptCheck& kept, const Options& o, RunPlan& plan) {
+    const int last = kept.manifest.vecFrames.back().nIndex;
+    plan.notes.clear();
+    plan.nFrames = last + 1;
+    plan.fTo = o.fFrom + last / o.fFps;
+    if (!kept.manifest.strTool.empty() && kept.manifest.strTool != ToolName()) {
+        plan.notes.push_back("the frames in " + kept.strFolder + " were kept by " + kept.manifest.strTool +
+                             "; this is " + ToolName());
+    }
 }
 
 }  // namespace
 
-int RenderOffline(const Options& o, const CompositionInfo& info, DebugCapture& log) {
+int RenderOffline(const Options& o, const CompositionInfo& info, DebugCapture& log, KeptCheck* kept) {
     Teardown teardown;
     RunPlan plan = PlanRun(o, info);
+    if (kept) PlanForCheck(*kept, o, plan);
     for (const std::string& note : plan.notes) std::fprintf(stderr, "mova-preview: note: %s\n", note.c_str());
 
     // Outputs first: one that cannot be written is reported before any work.
@@ -129,19 +156,25 @@ int RenderOffline(const Options& o, const CompositionInfo& info, DebugCapture& l
     if (!o.strOutput.empty()) {
         out.sink = OpenFrameSink(o.strOutput, plan.nWidth, plan.nHeight, o.fFps, o.background.a < 255, error);
         if (!out.sink) return Fail(error);
-        if (out.sink->Still() && o.strSheet.empty()) plan.nFrames = 1;
+        if (out.sink->Still() && o.strSheet.empty() && o.strSaveCheck.empty()) plan.nFrames = 1;
     }
     if (!o.strSheet.empty()) {
         out.sheetFrames = SheetFrames(o.nSheetFrames, plan.nFrames);
         out.sheet = std::make_unique<ContactSheet>(
             PlanSheet(static_cast<int>(out.sheetFrames.size()), plan.nWidth, plan.nHeight));
     }
+    if (kept) {
+        out.golden = OpenCheck(o, plan, std::move(*kept));
+    } else if (!o.strSaveCheck.empty()) {
+        out.golden = OpenSaveCheck(o, plan, SheetFrames(o.nSheetFrames, plan.nFrames), error);
+        if (!out.golden) return Fail(error);
+    }
 
     auto started = std::chrono::steady_clock::now();
     if (int status = StartPlaying(o, plan.nWidth, plan.nHeight, log, teardown)) return status;
     if (int status = RenderFrames(o, plan, out)) return status;
     PrintSummary(o, plan, out, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-    return 0;
+    return out.golden ? out.golden->Status() : 0;
 }
 
 int ReportRefusal(const Options& o, const std::string& ownError, DebugCapture& log) {

@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -42,6 +43,19 @@ bool TakeValue(int argc, char** argv, int& i, const std::string& arg, const std:
     return true;
 }
 
+// A check renders the frames its folder lists, with the settings kept there,
+// and writes nothing but its difference images.
+bool CheckAlone(const Options& o, std::string& error) {
+    if (o.strCheck.empty()) return true;
+    for (const char* name : {"--save-check", "-o", "--output", "--sheet", "--sheet-frames", "--to"}) {
+        if (Given(o, name)) {
+            error = std::string("--check renders the frames its folder lists: not with ") + name;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CheckRanges(const Options& o, std::string& error) {
     if (o.fFps <= 0 || o.fFps > 1000) error = "--fps must be above 0 and at most 1000";
     else if (o.fFrom < 0) error = "--from must not be negative";
@@ -49,9 +63,11 @@ bool CheckRanges(const Options& o, std::string& error) {
     else if (o.fScale <= 0 || o.fScale > 16) error = "--scale must be above 0 and at most 16";
     else if (o.nSheetFrames < 1 || o.nSheetFrames > 400) error = "--sheet-frames must be 1 to 400";
     else if (o.strComposition.empty()) error = "no composition given";
-    else if (!o.bWindow && o.strOutput.empty() && o.strSheet.empty())
-        error = "nothing to do: give -o, --sheet or --window";
-    return error.empty();
+    else if (!o.bWindow && o.strOutput.empty() && o.strSheet.empty() && o.strSaveCheck.empty() && o.strCheck.empty())
+        error = "nothing to do: give -o, --sheet, --save-check, --check or --window";
+    else if (o.bWindow && !(o.strSaveCheck.empty() && o.strCheck.empty()))
+        error = "--save-check and --check render headless: not with --window";
+    return error.empty() && CheckAlone(o, error);
 }
 
 bool AddVideoFolder(const std::string& folder, Options& o, std::string& error) {
@@ -101,13 +117,14 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             std::string* text;
             double* number;
         };
-        std::string output, sheet, background, sheetFrames, videoFolder;
+        std::string output, sheet, background, sheetFrames, videoFolder, saveCheck, check;
         const Valued valued[] = {
             {"-o", &output, nullptr},           {"--output", &output, nullptr},
             {"--sheet", &sheet, nullptr},       {"--background", &background, nullptr},
             {"--sheet-frames", &sheetFrames, nullptr}, {"--video-folder", &videoFolder, nullptr},
             {"--fps", nullptr, &out.fFps},      {"--from", nullptr, &out.fFrom},
             {"--to", nullptr, &out.fTo},        {"--scale", nullptr, &out.fScale},
+            {"--save-check", &saveCheck, nullptr}, {"--check", &check, nullptr},
         };
         bool matched = false;
         for (const Valued& v : valued) {
@@ -122,11 +139,14 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
                 return false;
             }
             if (v.text) *v.text = value;
+            out.vecGiven.push_back(v.name);
             break;
         }
         if (matched) {
             if (!output.empty()) out.strOutput = output;
             if (!sheet.empty()) out.strSheet = sheet;
+            if (!saveCheck.empty()) out.strSaveCheck = saveCheck;
+            if (!check.empty()) out.strCheck = check;
             if (!background.empty() && !ParseBackground(background, out.background)) {
                 error = "--background takes black, white, transparent, #rrggbb or #rrggbbaa, not '" +
                         background + "'";
@@ -156,6 +176,10 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
     return CheckRanges(out, error);
 }
 
+bool Given(const Options& o, const std::string& name) {
+    return std::find(o.vecGiven.begin(), o.vecGiven.end(), name) != o.vecGiven.end();
+}
+
 const char* UsageText() {
     return "usage: mova-preview COMPOSITION [options]\n"
            "\n"
@@ -173,12 +197,16 @@ const char* UsageText() {
            "  --background COLOUR   black, white, transparent, #rrggbb or #rrggbbaa (black)\n"
            "  --video-folder DIR    a folder where the library looks for video files; twice\n"
            "                        at most, the second searched first (none)\n"
+           "  --save-check DIR      golden frames: the sheet's frames as PNGs in DIR, with\n"
+           "                        their times and the settings in DIR/check.txt\n"
+           "  --check DIR           renders DIR's frames again with its settings and\n"
+           "                        compares; a frame that differs gets DIR/diff/N.png\n"
            "  --window              play in a window on the real clock: space pauses and\n"
            "                        resumes, left and right step a frame, R restarts,\n"
            "                        F5 reloads, Q quits\n"
            "\n"
-           "Exit status: 0 done, 1 the composition or an output failed, 2 bad command line,\n"
-           "130 interrupted.\n";
+           "Exit status: 0 done, 1 the composition or an output failed (with --check: a\n"
+           "frame differs), 2 bad command line or unreadable check folder, 130 interrupted.\n";
 }
 
 }  // namespace mova::preview

@@ -30,4 +30,23 @@ bool WritePngFile(const std::string& path, int width, int height, const uint8_t*
     return false;
 }
 
+bool ReadPngFile(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba, std::string& error) {
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str())) {
+        image.format = PNG_FORMAT_RGBA;
+        rgba.assign(PNG_IMAGE_SIZE(image), 0);
+        if (png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+            width = static_cast<int>(image.width);
+            height = static_cast<int>(image.height);
+            return true;
+        }
+    }
+    error = "cannot read '" + path + "': " + image.message;
+    png_image_free(&image);
+    rgba.clear();
+    return false;
+}
+
 }  // namespace mova::preview

@@ -1,6 +1,7 @@
-// Rendered frames against golden ones, with room for what differs between
+// Rendered frames against kept ones, with room for what differs between
 // Mesa versions (a level or two of filtering, an edge pixel here and there)
-// and none for what a change of the drawing makes.
+// and none for what a change of the drawing makes. The golden images of the
+// examples and the golden frames of --check are judged alike.
 #pragma once
 
 #include <cstddef>
@@ -8,8 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace mova::test {
+namespace mova::preview {
 
+// Straight-alpha RGBA, rows top first.
 struct Image {
     int nWidth = 0;
     int nHeight = 0;
@@ -31,4 +33,8 @@ ImageDifference CompareImages(const Image& expected, const Image& actual);
 bool Matches(const ImageDifference& d, const Image& expected);
 std::string Describe(const ImageDifference& d);
 
-}  // namespace mova::test
+// `actual` dimmed to grey, with the pixels beyond the tolerance in red; an
+// empty image when the sizes differ.
+Image DifferenceImage(const Image& expected, const Image& actual);
+
+}  // namespace mova::preview

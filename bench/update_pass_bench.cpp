@@ -1,5 +1,6 @@
 // The per-frame update pass over many animated layers, with the samples found
-// by the full scan and by bisection side by side.
+// by the full scan and by the ordered search side by side (the remembered
+// segment, the next one, the one the spacing predicts, then bisection).
 //
 // Each layer sits under a static root and animates its position, rotation and
 // opacity with 300 samples per track (ten seconds at 30 frames per second);
@@ -86,7 +87,7 @@ void UpdatePass(benchmark::State& state) {
     state.counters["per_layer"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * layers,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.SetLabel(bisect ? "bisection" : "full scan");
+    state.SetLabel(bisect ? "ordered search" : "full scan");
     delete noise;
 }
 

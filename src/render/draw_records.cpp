@@ -29,6 +29,12 @@ std::unique_ptr<DrawRecord> TakeSpare(DrawRecordPool& pool) {
 
 // A record appended to the list, its fields as a previous use left them.
 DrawRecord* NextRecord(DrawList& list, DrawRecordPool& pool) {
+    // A steady frame: room in the list and a spare record in the pool.
+    RecordVector& records = list.vecRecords;
+    if (records.size() < records.capacity() && pool.nFront < pool.vecSpare.size()) {
+        records.push_back(std::move(pool.vecSpare[pool.nFront++]));
+        return records.back().get();
+    }
     // Room in the list first: once a record is taken nothing may fail.
     if (!Reserve(list.vecRecords, list.vecRecords.size() + 1)) return nullptr;
     std::unique_ptr<DrawRecord> record = TakeSpare(pool);

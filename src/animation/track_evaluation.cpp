@@ -159,7 +159,9 @@ SampleBracket FindSamples(const Track& track, float shift, float time) {
         if (track.fSamplesPerSecond > 0) {
             size_t predicted = PredictedEnd(track, shift, time);
             // Rounding in the times puts the end at most one sample off.
-            for (size_t guess : {predicted, predicted + 1, predicted - 1}) {
+            // (No guess below the first sample: the index must not wrap.)
+            const size_t below = predicted > 0 ? predicted - 1 : predicted;
+            for (size_t guess : {predicted, predicted + 1, below}) {
                 if (EndsAt(samples, count, shift, time, guess)) {
                     end = guess;
                     break;

@@ -72,7 +72,7 @@ uint32_t ProcessId() { return 1; }
 
 void BeginInput() {
     RecReset();
-    RecSetRecordFileCalls(0);
+    RecSetRecordCalls(0);   // only the objects' counts are checked
     VideoPlayer& player = GetVideoPlayer();
     player = VideoPlayer();
     BindVideoModule(player.module, test::RecordingVideoLookup());

@@ -69,6 +69,15 @@ struct State;
 State& St();
 
 void Record(std::string line);
+
+bool Recording();
+
+// Only while calls are kept is their text built at all.
+#define RECORD(line)                   \
+    do {                               \
+        if (Recording()) Record(line); \
+    } while (false)
+
 void Fault(const Object& o, const char* slot);
 
 class RecordedTexture final : public VyrTexture, public Object {
@@ -88,21 +97,21 @@ public:
     void Draw(int x, int y, int a3, int a4, int a5, int alpha, int a7, int srcBlend, int dstBlend,
               void* a10, float a11, float a12, float a13) override {
         if (released) Fault(*this, "Draw");
-        Record(name + Format(".Draw(%d, %d, %d, %d, %d, %d, %d, %d, %d, %s, ", x, y, a3, a4, a5,
+        RECORD(name + Format(".Draw(%d, %d, %d, %d, %d, %d, %d, %d, %d, %s, ", x, y, a3, a4, a5,
                              alpha, a7, srcBlend, dstBlend, a10 ? "ptr" : "null") +
                Num(a11) + ", " + Num(a12) + ", " + Num(a13) + ")");
     }
     int Width() override {
-        Record(name + ".Width() -> " + std::to_string(width));
+        RECORD(name + ".Width() -> " + std::to_string(width));
         return width;
     }
     int Height() override {
-        Record(name + ".Height() -> " + std::to_string(height));
+        RECORD(name + ".Height() -> " + std::to_string(height));
         return height;
     }
     void CopyPixels(int x, int y, int w, int h, void* pixels) override {
         if (released) Fault(*this, "CopyPixels");
-        Record(name + Format(".CopyPixels(%d, %d, %d, %d, %s)", x, y, w, h, pixels ? "ptr" : "null"));
+        RECORD(name + Format(".CopyPixels(%d, %d, %d, %d, %s)", x, y, w, h, pixels ? "ptr" : "null"));
     }
 };
 
@@ -112,14 +121,14 @@ public:
     void SetTexture(VyrTexture* texture) override;
     void SetColorFactors(float a, float r, float g, float b) override {
         if (released) Fault(*this, "SetColorFactors");
-        Record(name + ".SetColorFactors(" + Num(a) + ", " + Num(r) + ", " + Num(g) + ", " + Num(b) + ")");
+        RECORD(name + ".SetColorFactors(" + Num(a) + ", " + Num(r) + ", " + Num(g) + ", " + Num(b) + ")");
     }
     void Draw(const float* first, const float* second, int src, int dst) override {
         if (released) Fault(*this, "Draw");
-        Record(name + ".Draw(" + MatrixText(first) + ", " + MatrixText(second) +
+        RECORD(name + ".Draw(" + MatrixText(first) + ", " + MatrixText(second) +
                Format(", %d, %d)", src, dst));
     }
-    void Unused4() override { Record(name + ".slot4()"); }
+    void Unused4() override { RECORD(name + ".slot4()"); }
     void SetGeometry(int triangles, const float* positions, const float* texcoords) override {
         if (released) Fault(*this, "SetGeometry");
         std::string line = name + Format(".SetGeometry(%d, [", triangles);
@@ -127,7 +136,7 @@ public:
         for (int i = 0; positions && i < vertices * 3; ++i) line += (i ? " " : "") + Num(positions[i]);
         line += "], [";
         for (int i = 0; texcoords && i < vertices * 2; ++i) line += (i ? " " : "") + Num(texcoords[i]);
-        Record(line + "])");
+        RECORD(line + "])");
     }
 };
 
@@ -142,19 +151,19 @@ public:
     void Close() override;
     void Play(int flags) override;
     void Pause() override;
-    void Unused4() override { Record("video.slot4()"); }
-    void Unused5() override { Record("video.slot5()"); }
-    void Unused6() override { Record("video.slot6()"); }
-    void Unused7() override { Record("video.slot7()"); }
-    void Unused8() override { Record("video.slot8()"); }
-    void Unused9() override { Record("video.slot9()"); }
-    void Unused10() override { Record("video.slot10()"); }
-    void Unused11() override { Record("video.slot11()"); }
-    void Unused12() override { Record("video.slot12()"); }
+    void Unused4() override { RECORD("video.slot4()"); }
+    void Unused5() override { RECORD("video.slot5()"); }
+    void Unused6() override { RECORD("video.slot6()"); }
+    void Unused7() override { RECORD("video.slot7()"); }
+    void Unused8() override { RECORD("video.slot8()"); }
+    void Unused9() override { RECORD("video.slot9()"); }
+    void Unused10() override { RECORD("video.slot10()"); }
+    void Unused11() override { RECORD("video.slot11()"); }
+    void Unused12() override { RECORD("video.slot12()"); }
     bool SkipFrame() override;
     VyrVideoFrame* LockFrame() override;
     void UnlockFrame() override;
-    void Unused16() override { Record("video.slot16()"); }
+    void Unused16() override { RECORD("video.slot16()"); }
     void SeekMilliseconds(int position) override;
     bool HasOpenVideo() override;
 };
@@ -198,6 +207,7 @@ struct Lottery {
 
 struct State {
     std::vector<std::string> calls;
+    bool recordCalls = true;
     bool recordFileCalls = true;
     std::vector<std::string> failing;   // entry points that answer null
     int failNth = 0;
@@ -230,9 +240,11 @@ State& St() {
 
 void Record(std::string line) { St().calls.push_back(std::move(line)); }
 
+bool Recording() { return St().recordCalls; }
+
 void Fault(const Object& o, const char* slot) {
     ++St().faults;
-    Record("FAULT: " + o.name + "." + slot + " after release");
+    RECORD("FAULT: " + o.name + "." + slot + " after release");
 }
 
 int KindIndex(const char* kind) {
@@ -260,16 +272,16 @@ void MarkReleased(Object& o, int kind) {
 }
 
 void RecordedTexture::Release() {
-    Record(name + ".Release()");
+    RECORD(name + ".Release()");
     if (ownedByBitmap) {
         ++St().faults;
-        Record("FAULT: " + name + " belongs to its bitmap");
+        RECORD("FAULT: " + name + " belongs to its bitmap");
     }
     MarkReleased(*this, 1);
 }
 
 void RecordedBitmap::Release() {
-    Record(name + ".Release()");
+    RECORD(name + ".Release()");
     MarkReleased(*this, 0);
     if (texture && !texture->released) texture->released = true;
 }
@@ -287,19 +299,19 @@ RecordedTexture* NewTexture(bool ownedByBitmap) {
 VyrTexture* RecordedBitmap::GetTexture() {
     if (released) Fault(*this, "GetTexture");
     if (!texture) texture = NewTexture(true);
-    Record(name + ".GetTexture() -> " + texture->name);
+    RECORD(name + ".GetTexture() -> " + texture->name);
     return texture;
 }
 
 void RecordedQuad::Release() {
-    Record(name + ".Release()");
+    RECORD(name + ".Release()");
     MarkReleased(*this, 2);
 }
 
 void RecordedQuad::SetTexture(VyrTexture* texture) {
     if (released) Fault(*this, "SetTexture");
     const auto* t = static_cast<RecordedTexture*>(texture);
-    Record(name + ".SetTexture(" + (t ? t->name : std::string("null")) + ")");
+    RECORD(name + ".SetTexture(" + (t ? t->name : std::string("null")) + ")");
 }
 
 // Whether the create call `entryPoint` is to answer null this time.
@@ -351,7 +363,7 @@ OpenFile* FileOf(VyrPakHandle handle) {
 }
 
 void RecordFileCall(const std::string& line) {
-    if (St().recordFileCalls) Record(line);
+    if (St().recordFileCalls) RECORD(line);
 }
 
 // What fread gives: as many bytes as are left, up to size x count, with the
@@ -385,47 +397,47 @@ bool RecordedVideo::Open(const char* path, int flags) {
         if (r == "*" || r == name) refused = true;
     }
     if (!refused) s.videoOpen = name;
-    Record("video.Open(" + Quote(path) + Format(", %d) -> %d", flags, refused ? 0 : 1));
+    RECORD("video.Open(" + Quote(path) + Format(", %d) -> %d", flags, refused ? 0 : 1));
     return !refused;
 }
 void RecordedVideo::Close() {
     St().videoOpen.clear();
-    Record("video.Close()");
+    RECORD("video.Close()");
 }
-void RecordedVideo::Play(int flags) { Record(Format("video.Play(%d)", flags)); }
-void RecordedVideo::Pause() { Record("video.Pause()"); }
+void RecordedVideo::Play(int flags) { RECORD(Format("video.Play(%d)", flags)); }
+void RecordedVideo::Pause() { RECORD("video.Pause()"); }
 bool RecordedVideo::SkipFrame() {
     bool skip = St().videoScript.skipFrame;
-    Record(Format("video.SkipFrame() -> %d", skip ? 1 : 0));
+    RECORD(Format("video.SkipFrame() -> %d", skip ? 1 : 0));
     return skip;
 }
 VyrVideoFrame* RecordedVideo::LockFrame() {
     if (!St().videoScript.frameAvailable) {
-        Record("video.LockFrame() -> null");
+        RECORD("video.LockFrame() -> null");
         return nullptr;
     }
-    Record("video.LockFrame() -> frame");
+    RECORD("video.LockFrame() -> frame");
     return &St().frame;
 }
-void RecordedVideo::UnlockFrame() { Record("video.UnlockFrame()"); }
-void RecordedVideo::SeekMilliseconds(int position) { Record(Format("video.Seek(%d)", position)); }
+void RecordedVideo::UnlockFrame() { RECORD("video.UnlockFrame()"); }
+void RecordedVideo::SeekMilliseconds(int position) { RECORD(Format("video.Seek(%d)", position)); }
 bool RecordedVideo::HasOpenVideo() {
     const State& s = St();
     bool open = s.videoScript.readiness < 0 ? !s.videoOpen.empty() : s.videoScript.readiness != 0;
-    Record(Format("video.HasOpenVideo() -> %d", open ? 1 : 0));
+    RECORD(Format("video.HasOpenVideo() -> %d", open ? 1 : 0));
     return open;
 }
 bool RecordedFrame::GetData(int* width, int* height, void** pixels) {
     static uint32_t pixel = 0xffffffffu;
     const VideoScript& script = St().videoScript;
     if (!script.frameFilled) {
-        Record("frame.GetData() -> 0");
+        RECORD("frame.GetData() -> 0");
         return false;
     }
     if (width) *width = script.frameSize[0];
     if (height) *height = script.frameSize[1];
     if (pixels) *pixels = script.nullPixels ? nullptr : &pixel;
-    Record(Format("frame.GetData() -> 1 %dx%d%s", script.frameSize[0], script.frameSize[1],
+    RECORD(Format("frame.GetData() -> 1 %dx%d%s", script.frameSize[0], script.frameSize[1],
                   script.nullPixels ? " null" : ""));
     return true;
 }
@@ -440,6 +452,7 @@ void RecReset(void) {
         if (f->file) std::fclose(f->file);
     }
     std::vector<std::string>().swap(s.calls);   // the storage too: a reset leaves nothing allocated behind
+    s.recordCalls = true;
     s.recordFileCalls = true;
     s.failing.clear();
     s.failNth = 0;
@@ -472,6 +485,8 @@ const char* RecCall(int index) {
 void RecClearCalls(void) { St().calls.clear(); }
 
 void RecSetRecordFileCalls(int on) { St().recordFileCalls = on != 0; }
+
+void RecSetRecordCalls(int on) { St().recordCalls = on != 0; }
 
 void RecFailCreate(const char* entryPoint, int fail) {
     if (!entryPoint) return;
@@ -520,11 +535,11 @@ uint32_t RecTime(void) { return St().time; }
 // ----------------------------------------------------------------- engine --
 
 void RecChangeViewportResolution(int x, int y, int width, int height, int flags) {
-    Record(Format("Vyr_ChangeViewportResolution(%d, %d, %d, %d, %d)", x, y, width, height, flags));
+    RECORD(Format("Vyr_ChangeViewportResolution(%d, %d, %d, %d, %d)", x, y, width, height, flags));
 }
-void RecGameCameraSaveCurrent(void) { Record("Vyr_GameCameraSaveCurrent()"); }
-void RecGameCameraRestoreLastSave(void) { Record("Vyr_GameCameraRestoreLastSave()"); }
-void RecSaveLogicViewport(void) { Record("Vyr_SaveLogicViewport()"); }
+void RecGameCameraSaveCurrent(void) { RECORD("Vyr_GameCameraSaveCurrent()"); }
+void RecGameCameraRestoreLastSave(void) { RECORD("Vyr_GameCameraRestoreLastSave()"); }
+void RecSaveLogicViewport(void) { RECORD("Vyr_SaveLogicViewport()"); }
 
 bool RecGetLogicViewport(int* x, int* y, int* width, int* height) {
     State& s = St();
@@ -534,25 +549,25 @@ bool RecGetLogicViewport(int* x, int* y, int* width, int* height) {
         if (width) *width = s.viewport[2];
         if (height) *height = s.viewport[3];
     }
-    Record(Format("Vyr_GetLogicViewport() -> %d (%d, %d, %d, %d)", s.viewportAnswer ? 1 : 0,
+    RECORD(Format("Vyr_GetLogicViewport() -> %d (%d, %d, %d, %d)", s.viewportAnswer ? 1 : 0,
                   s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3]));
     return s.viewportAnswer != 0;
 }
 
-void RecGameCameraSetType(int type) { Record(Format("Vyr_GameCameraSetType(%d)", type)); }
-void RecGameCameraSetFov(float degrees) { Record("Vyr_GameCameraSetFov(" + Num(degrees) + ")"); }
+void RecGameCameraSetType(int type) { RECORD(Format("Vyr_GameCameraSetType(%d)", type)); }
+void RecGameCameraSetFov(float degrees) { RECORD("Vyr_GameCameraSetFov(" + Num(degrees) + ")"); }
 void RecGameCameraSet(float x, float y, float z, int mode) {
-    Record("Vyr_GameCameraSet(" + Num(x) + ", " + Num(y) + ", " + Num(z) + Format(", %d)", mode));
+    RECORD("Vyr_GameCameraSet(" + Num(x) + ", " + Num(y) + ", " + Num(z) + Format(", %d)", mode));
 }
 void RecGameCameraSetNearFarPlane(float nearPlane, float farPlane) {
-    Record("Vyr_GameCameraSetNearFarPlane(" + Num(nearPlane) + ", " + Num(farPlane) + ")");
+    RECORD("Vyr_GameCameraSetNearFarPlane(" + Num(nearPlane) + ", " + Num(farPlane) + ")");
 }
 
 VyrProcedure3D* RecSimple3DProcedureObjCreate(void* a1, int a2, int a3, int a4, int a5) {
     std::string call = Format("Vyr_Simple3DProcedureObjCreate(%s, %d, %d, %d, %d)",
                               a1 ? "ptr" : "null", a2, a3, a4, a5);
     if (CreateFails("Vyr_Simple3DProcedureObjCreate")) {
-        Record(call + " -> null");
+        RECORD(call + " -> null");
         return nullptr;
     }
     State& s = St();
@@ -560,52 +575,52 @@ VyrProcedure3D* RecSimple3DProcedureObjCreate(void* a1, int a2, int a3, int a4, 
     quad->name = "quad#" + std::to_string(++s.serial);
     ++s.created[2];
     s.quads.push_back(std::move(quad));
-    Record(call + " -> " + s.quads.back()->name);
+    RECORD(call + " -> " + s.quads.back()->name);
     return s.quads.back().get();
 }
 
 VyrTexture* RecTexture3DCreate(const char* path) {
     std::string call = "Vyr_Texture3DCreate(" + Quote(path) + ")";
     if (CreateFails("Vyr_Texture3DCreate")) {
-        Record(call + " -> null");
+        RECORD(call + " -> null");
         return nullptr;
     }
     // The image's size, as for a bitmap: 0 x 0 shows a file that is not there.
     int width = 0, height = 0;
     ImageSize(path, width, height);
     RecordedTexture* texture = NewTexture(false);
-    Record(call + " -> " + texture->name + Format(" %dx%d", width, height));
+    RECORD(call + " -> " + texture->name + Format(" %dx%d", width, height));
     return texture;
 }
 
 VyrBitmap* RecMyBitmapCreate(const char* path) {
     std::string call = "Vyr_MyBitmapCreate(" + Quote(path) + ")";
     if (CreateFails("Vyr_MyBitmapCreate")) {
-        Record(call + " -> null");
+        RECORD(call + " -> null");
         return nullptr;
     }
     int width = 0, height = 0;
     ImageSize(path, width, height);
     RecordedBitmap* bitmap = NewBitmap(width, height);
-    Record(call + " -> " + bitmap->name + Format(" %dx%d", width, height));
+    RECORD(call + " -> " + bitmap->name + Format(" %dx%d", width, height));
     return bitmap;
 }
 
 VyrBitmap* RecMyBitmapCreateEmpty(int width, int height) {
     std::string call = Format("Vyr_MyBitmapCreateEmpty(%d, %d)", width, height);
     if (CreateFails("Vyr_MyBitmapCreateEmpty")) {
-        Record(call + " -> null");
+        RECORD(call + " -> null");
         return nullptr;
     }
     RecordedBitmap* bitmap = NewBitmap(width, height);
-    Record(call + " -> " + bitmap->name);
+    RECORD(call + " -> " + bitmap->name);
     return bitmap;
 }
 
-void RecShowStringEx(void) { Record("Vyr_ShowStringEx()"); }
+void RecShowStringEx(void) { RECORD("Vyr_ShowStringEx()"); }
 
 void RecClearBuffer(int a1, int a2, int a3, int a4) {
-    Record(Format("Vyr_ClearBuffer(%d, %d, %d, %d)", a1, a2, a3, a4));
+    RECORD(Format("Vyr_ClearBuffer(%d, %d, %d, %d)", a1, a2, a3, a4));
 }
 
 int RecPakFOpen(const char* path, VyrPakHandle* handle) {
@@ -670,11 +685,11 @@ long RecPakFTell(VyrPakHandle handle) {
 }
 
 VyrVideoDecoder* RecVideoInstance(void) {
-    Record("VyrVideoInstance() -> video");
+    RECORD("VyrVideoInstance() -> video");
     return &St().video;
 }
 
-void RecVideoInstanceDestroy(void) { Record("VyrVideoInstanceDestroy()"); }
+void RecVideoInstanceDestroy(void) { RECORD("VyrVideoInstanceDestroy()"); }
 
 void RecVideoRefuseOpen(const char* path, int refuse) {
     if (!path) return;

@@ -33,6 +33,7 @@ REC_API int RecCallCount(void);
 REC_API const char* RecCall(int index);      // "Vyr_ClearBuffer(1, 0, 0, 1)", ...
 REC_API void RecClearCalls(void);
 REC_API void RecSetRecordFileCalls(int on);  // packed-file calls are recorded unless turned off
+REC_API void RecSetRecordCalls(int on);      // no call is recorded while off (objects are still counted)
 
 // Packed-file opens of `path` (as the host receives it) read a copy of these
 // `size` bytes instead of a file on disk, until RecReset.

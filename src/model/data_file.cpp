@@ -36,16 +36,20 @@ size_t ReadDataBytes(DataFile& file, int64_t offset, void* destination, size_t c
     return count;
 }
 
-DataBlock ReadDataBlock(DataFile& file, int64_t offset, size_t entrySize) {
-    DataBlock block;
+size_t ReadDataBlockCount(DataFile& file, int64_t offset, size_t entrySize) {
     unsigned char countBytes[4];
     if (entrySize == 0 || ReadDataBytes(file, offset, countBytes, sizeof(countBytes)) != sizeof(countBytes)) {
-        return block;
+        return 0;
     }
     auto count = static_cast<int32_t>(DataWordAt(countBytes));
-    if (count <= 0) return block;
+    if (count <= 0) return 0;
     uint64_t held = static_cast<uint64_t>(file.nSize - (offset + 4)) / entrySize;
-    size_t entries = static_cast<uint64_t>(count) < held ? static_cast<size_t>(count) : static_cast<size_t>(held);
+    return static_cast<uint64_t>(count) < held ? static_cast<size_t>(count) : static_cast<size_t>(held);
+}
+
+DataBlock ReadDataBlock(DataFile& file, int64_t offset, size_t entrySize) {
+    DataBlock block;
+    size_t entries = ReadDataBlockCount(file, offset, entrySize);
     if (entries == 0) return block;
     file.vecBlock.resize(entries * entrySize);
     ReadDataBytes(file, offset + 4, file.vecBlock.data(), file.vecBlock.size());

@@ -44,6 +44,12 @@ size_t ReadDataBytes(DataFile& file, int64_t offset, void* destination, size_t c
 // gives none.
 DataBlock ReadDataBlock(DataFile& file, int64_t offset, size_t entrySize);
 
+// The first half of ReadDataBlock, for a caller that reads the entries into
+// storage of its own: reads the block's count (one host read) and answers how
+// many complete entries of `entrySize` bytes the file holds after it; the
+// caller then reads them with ReadDataBytes at `offset + 4`.
+size_t ReadDataBlockCount(DataFile& file, int64_t offset, size_t entrySize);
+
 void CloseDataFile(DataFile& file);
 
 // Little-endian values of the file. Inline: a block's entries are read

@@ -1,5 +1,8 @@
 #include "model/keyframes.h"
 
+#include <bit>
+#include <cstddef>
+
 #include "model/category.h"
 #include "model/scan.h"
 
@@ -86,12 +89,28 @@ void ReadKeyframeBlock(DataFile& dataFile, int32_t offset, std::vector<Keyframe>
     }
 }
 
+// A sample laid out as a full entry of the file: time, x, y, z, four
+// little-endian floats.
+constexpr bool kSampleIsFullEntry = std::endian::native == std::endian::little &&
+                                    sizeof(float) == 4 && sizeof(SerialSample) == kFullEntrySize &&
+                                    offsetof(SerialSample, vData) == 4 && sizeof(Vec3) == 12;
+
 void ReadSampleBlock(DataFile& dataFile, int32_t offset, int componentSelector, Track& track) {
+    std::vector<SerialSample>& samples = track.vecSamples;
+    if (componentSelector == kAllComponents && kSampleIsFullEntry) {
+        // Blocks hold the bulk of a composition's samples: where the file's
+        // entries are the samples' own bytes, they are read straight into the
+        // list, which grows once.
+        size_t count = ReadDataBlockCount(dataFile, offset, kFullEntrySize);
+        if (count == 0) return;
+        size_t first = samples.size();
+        samples.resize(first + count);
+        ReadDataBytes(dataFile, int64_t{offset} + 4, samples.data() + first, count * kFullEntrySize);
+        return;
+    }
     size_t entrySize = componentSelector == kAllComponents ? kFullEntrySize : kSingleEntrySize;
     DataBlock block = ReadDataBlock(dataFile, offset, entrySize);
-    // Blocks hold the bulk of a composition's samples: one pass over the
-    // entries, each sample written once.
-    std::vector<SerialSample>& samples = track.vecSamples;
+    // One pass over the entries, each sample written once.
     samples.reserve(samples.size() + block.nCount);
     const unsigned char* entry = block.pEntries;
     if (componentSelector == kAllComponents) {

@@ -33,16 +33,8 @@ float EvaluateAngle(const Node& node, const Track& track, const std::vector<Keyf
     return value.*component;
 }
 
-void PrefetchTracks(const Node& node) {
-    for (const Track* track : {&node.trackPos, &node.trackScale, &node.trackRotate, &node.trackRotateX,
-                               &node.trackRotateY, &node.trackOrientation, &node.trackAlpha,
-                               &node.trackAnchorPoint}) {
-        PrefetchSamples(*track);
-    }
-}
-
 void ComputeLayer(Node& node, float t, AnimationContext& context) {
-    PrefetchTracks(node);
+    PrefetchNodeSamples(node);
     Vec3 position = node.vPos, scale = node.vScale, anchor = node.vAnchorPoint;
     Vec3 alpha = node.vAlpha;
     node.fOpacity = alpha.x;

@@ -86,6 +86,15 @@ inline void PrefetchSamples(const Track& track) {
     if (cursor > 0) MOVA_PREFETCH(samples + cursor - 1);
 }
 
+// PrefetchSamples for each of the node's eight tracks.
+inline void PrefetchNodeSamples(const Node& node) {
+    for (const Track* track : {&node.trackPos, &node.trackScale, &node.trackRotate, &node.trackRotateX,
+                               &node.trackRotateY, &node.trackOrientation, &node.trackAlpha,
+                               &node.trackAnchorPoint}) {
+        PrefetchSamples(*track);
+    }
+}
+
 // Decides at load whether the track's samples may be searched by
 // FindSamples, and sets its hints.
 void PrepareSampleSearch(Track& track);

@@ -1,9 +1,14 @@
 #include "bench_host.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 
 #include <unistd.h>
@@ -56,7 +61,60 @@ int Open(const char* path, VyrPakHandle* handle) {
 
 std::FILE* FileOf(VyrPakHandle handle) { return static_cast<std::FILE*>(handle); }
 
+// Packed files held in memory, as a game keeps its archives: a file is read
+// from disk at its first open and kept; a handle is a position in it.
+struct MemoryFile {
+    const std::string* pBytes = nullptr;
+    size_t nPosition = 0;
+};
+
+std::map<std::string, std::string>& MemoryFiles() {
+    static std::map<std::string, std::string> files;
+    return files;
+}
+
+int OpenInMemory(const char* path, VyrPakHandle* handle) {
+    *handle = nullptr;
+    std::string name = path ? path : "";
+    std::replace(name.begin(), name.end(), '\\', '/');
+    auto found = MemoryFiles().find(name);
+    if (found == MemoryFiles().end()) {
+        std::ifstream in(name, std::ios::binary);
+        if (name.empty() || !in) return 1;
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        found = MemoryFiles().emplace(name, std::move(bytes)).first;
+    }
+    *handle = new MemoryFile{&found->second, 0};
+    return 0;
+}
+
+MemoryFile& MemoryFileOf(VyrPakHandle handle) { return *static_cast<MemoryFile*>(handle); }
+
 }  // namespace
+
+void ForgetInMemoryFiles() { MemoryFiles().clear(); }
+
+HostApi InMemoryFilesHostApi() {
+    HostApi h = QuietHostApi();
+    h.PakFOpen = OpenInMemory;
+    h.PakFClose = [](VyrPakHandle handle) { delete static_cast<MemoryFile*>(handle); };
+    h.PAKFRead = [](void* buffer, size_t size, size_t count, VyrPakHandle handle) {
+        MemoryFile& file = MemoryFileOf(handle);
+        const size_t held = file.pBytes->size() - std::min(file.nPosition, file.pBytes->size());
+        const size_t n = std::min(size * count, held);
+        if (buffer && n > 0) std::memcpy(buffer, file.pBytes->data() + file.nPosition, n);
+        file.nPosition += n;
+    };
+    h.PakFSeek = [](VyrPakHandle handle, long offset, int origin) {
+        MemoryFile& file = MemoryFileOf(handle);
+        const long base = origin == 2 ? static_cast<long>(file.pBytes->size())
+                          : origin == 1 ? static_cast<long>(file.nPosition)
+                                        : 0;
+        file.nPosition = static_cast<size_t>(std::max(0L, base + offset));
+    };
+    h.PakFTell = [](VyrPakHandle handle) { return static_cast<long>(MemoryFileOf(handle).nPosition); };
+    return h;
+}
 
 HostApi QuietHostApi() {
     HostApi h;

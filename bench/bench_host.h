@@ -1,5 +1,6 @@
 // The host the benchmarks run the library on: every drawing call does
-// nothing, packed files are ordinary files read through stdio, and the
+// nothing, packed files are ordinary files read through stdio (or held in
+// memory), and the
 // millisecond clock is the benchmark's to set.
 #pragma once
 
@@ -15,6 +16,14 @@ namespace mova::bench {
 // functions. Objects are made when the library asks and live until the
 // process ends.
 HostApi QuietHostApi();
+
+// QuietHostApi with the packed files held in memory, as a game keeps its
+// archives: each file is read from disk at its first open and kept for the
+// process; seeks move a position, reads copy from memory.
+HostApi InMemoryFilesHostApi();
+
+// Drops the files held in memory: a file written since is read again.
+void ForgetInMemoryFiles();
 
 // The clock the library reads: the program exports timeGetTime.
 void SetTick(uint32_t milliseconds);

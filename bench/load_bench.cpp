@@ -11,6 +11,10 @@
 //   Libxml2Reader the same with the options the reader passes
 //   PlainRead     the side data file (or, without one, the document) read
 //                 whole through the host's file functions
+//   ...InMemory   Load, LoadWithoutData and PlainRead of the side data
+//                 documents on a host that holds its packed files in memory,
+//                 as a game keeps its archives: what the side data costs the
+//                 library itself, without the system calls of stdio seeks
 //   Scaling       one position sample per layer, 4-ary links: 100,000 and
 //                 1,000,000 layers, a cold and a warm load of each
 //
@@ -73,9 +77,10 @@ bool LoadOnce(Session& s, const bench::DocumentFiles& files, benchmark::State& s
 
 // `warm`: one load before the timed ones, so that they find the memory the
 // process already has instead of asking the system for it page by page.
-void Loaded(benchmark::State& state, const bench::DocumentFiles& files, bool warm = true) {
+void Loaded(benchmark::State& state, const bench::DocumentFiles& files, bool warm = true,
+            const HostApi& host = bench::QuietHostApi()) {
     Session s;
-    s.host = bench::QuietHostApi();
+    s.host = host;
     if (warm) {
         if (!LoadOnce(s, files, state)) return;
         UnloadComposition(s);
@@ -93,14 +98,25 @@ void Load(benchmark::State& state) { Loaded(state, Document(state)); }
 
 // The side data document without its side data file: every block reads
 // nothing. Load minus this is what the side data costs.
-void LoadWithoutData(benchmark::State& state) {
+void LoadWithoutDataOn(benchmark::State& state, const HostApi& host) {
     const bench::DocumentFiles& files = Document(state);
     bench::DocumentFiles alone;
     alone.strXmlPath = bench::BenchFolder() + "alone.xml";
     std::rename(files.strXmlPath.c_str(), alone.strXmlPath.c_str());
     alone.doc.strXml = files.doc.strXml;
-    Loaded(state, alone);
+    Loaded(state, alone, true, host);
     std::rename(alone.strXmlPath.c_str(), files.strXmlPath.c_str());
+}
+
+void LoadWithoutData(benchmark::State& state) { LoadWithoutDataOn(state, bench::QuietHostApi()); }
+
+void LoadInMemory(benchmark::State& state) {
+    bench::ForgetInMemoryFiles();
+    Loaded(state, Document(state), true, bench::InMemoryFilesHostApi());
+}
+void LoadWithoutDataInMemory(benchmark::State& state) {
+    bench::ForgetInMemoryFiles();
+    LoadWithoutDataOn(state, bench::InMemoryFilesHostApi());
 }
 
 void Parse(benchmark::State& state, int options) {
@@ -126,13 +142,18 @@ void Libxml2Reader(benchmark::State& state) {
                      XML_PARSE_NOWARNING | XML_PARSE_COMPACT);
 }
 
-void PlainRead(benchmark::State& state) {
+void PlainReadOn(benchmark::State& state, const HostApi& host) {
     const bench::DocumentFiles& files = Document(state);
-    const HostApi host = bench::QuietHostApi();
     const std::string& path = files.strDataPath.empty() ? files.strXmlPath : files.strDataPath;
     size_t bytes = 0;
     for (auto _ : state) bytes = bench::PlainRead(host, path);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+
+void PlainRead(benchmark::State& state) { PlainReadOn(state, bench::QuietHostApi()); }
+void PlainReadInMemory(benchmark::State& state) {
+    bench::ForgetInMemoryFiles();
+    PlainReadOn(state, bench::InMemoryFilesHostApi());
 }
 
 void Scaling(benchmark::State& state) {
@@ -154,6 +175,9 @@ BENCHMARK(Libxml2)->ArgNames({"layers", "side"})->Apply(Sizes)->Unit(benchmark::
 BENCHMARK(Libxml2)->ArgNames({"layers", "side"})->Args({100000, 2})->Unit(benchmark::kMillisecond);
 BENCHMARK(Libxml2Reader)->ArgNames({"layers", "side"})->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainRead)->ArgNames({"layers", "side"})->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadInMemory)->ArgNames({"layers", "side"})->Args({100, 1})->Args({1000, 1})->Args({10000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadWithoutDataInMemory)->ArgNames({"layers", "side"})->Args({100, 1})->Args({1000, 1})->Args({10000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainReadInMemory)->ArgNames({"layers", "side"})->Args({100, 1})->Args({1000, 1})->Args({10000, 1})->Unit(benchmark::kMillisecond);
 // Cold: the first load of the process (run each size in a process of its
 // own to compare them); warm: after one load of the same document.
 BENCHMARK(Scaling)->ArgNames({"layers", "warm"})->Args({100000, 0})->Iterations(1)->Unit(benchmark::kMillisecond);

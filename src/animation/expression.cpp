@@ -112,7 +112,7 @@ State ParseTimeProduct(std::string_view e, ExprState x) {
 void ParseTrackExpression(Track& track) {
     // The state always reflects the current text: a reparse replaces it.
     track.pExprState = nullptr;
-    std::string_view e = track.strExpression;
+    std::string_view e = track.strExpression.str();
     if (e.empty()) return;
     const ExprState initial;
     if (e.front() == '[') {

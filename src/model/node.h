@@ -12,38 +12,40 @@
 
 namespace mova {
 
+// The members are ordered by use, not by origin: what every frame reads (the
+// resource, update and drawing walks, the transform) comes first, in as few
+// cache lines as it fits, then the tracks, whose first members are the ones a
+// frame reads; what only loading, the tools, cameras, video layers and unload
+// read comes last.
 struct Node {
-    // ---- document part: filled by the reader ----
+    // ---- read on every frame ----
+    Node* pParent = nullptr;             // structural parent while reading; transform parent after linking
+    Node* pOrigParent = nullptr;         // the parent the document gave, kept by linking
+    std::vector<Node*> vecChildren;      // owning; destroyed by the post-order walk, not here
     int32_t nId = -1;
     int32_t nSettedParentId = -1;
-    Node* pParent = nullptr;             // structural parent while reading; transform parent after linking
-    std::vector<Node*> vecChildren;      // owning; destroyed by the post-order walk, not here
-    int32_t nWidth = -1;
-    int32_t nHeight = -1;
+    float fOpacity = 100.0f;
     bool bIs3D = false;
+    bool bIsCamera = false;
+    bool bIsMp4 = false;
+    bool bTransformDirty = true;
     Vec3 vAlpha{100.0f, 0.0f, 0.0f};
-    float fTime[4] = {0.0f, 0.0f, 0.0f, 0.0f};   // in time, duration, offset, unused
-    std::string strName;
-    std::string strTypeName;
-    std::string strItemName;
-    std::string strFileName;
     Vec3 vPos;
     Vec3 vRotate;
     Vec3 vScale{1.0f, 1.0f, 1.0f};
     Vec3 vAnchorPoint;
     Vec3 vOrientation;
-    Vec3 vCameraZoom;
-    bool bIsCamera = false;
-    bool bIsMp4 = false;
-
-    std::vector<Keyframe> vecKeyPos;
-    std::vector<Keyframe> vecKeyRotate;
-    std::vector<Keyframe> vecKeyRotateX;
-    std::vector<Keyframe> vecKeyRotateY;
-    std::vector<Keyframe> vecKeyScale;
-    std::vector<Keyframe> vecKeyAnchorPoint;
-    std::vector<Keyframe> vecKeyOrientation;
-    std::vector<Keyframe> vecKeyAlpha;
+    int32_t nFlatState = 2;              // 2 unknown, 1 flat, 0 not flat
+    int32_t nBlendingMode = -1;
+    float fStartTime = 0.0f;
+    float fEndTime = 0.0f;
+    VyrBitmap* pBitmap = nullptr;        // owned
+    VyrTexture* pTexture = nullptr;      // owned unless it is pBitmap's own texture
+    VyrProcedure3D* p3DObject = nullptr; // owned
+    std::vector<Node*> vecDrawList;      // the document's nesting, not owning
+    std::string strFileName;
+    Matrix4 matWorld;
+    Matrix4 matDraw;
 
     Track trackPos;
     Track trackScale;
@@ -54,23 +56,25 @@ struct Node {
     Track trackAlpha;
     Track trackAnchorPoint;
 
-    int32_t nBlendingMode = -1;
-
-    // ---- runtime part: filled by linking, animation, rendering and video ----
-    VyrBitmap* pBitmap = nullptr;        // owned
-    VyrTexture* pTexture = nullptr;      // owned unless it is pBitmap's own texture
-    VyrProcedure3D* p3DObject = nullptr; // owned
-    Matrix4 matWorld;
-    Matrix4 matDraw;
-    bool bTransformDirty = true;
-    int32_t nFlatState = 2;              // 2 unknown, 1 flat, 0 not flat
-    float fOpacity = 100.0f;
-    Node* pOrigParent = nullptr;
-    std::vector<Node*> vecDrawList;      // the document's nesting, not owning
-    float fStartTime = 0.0f;
-    float fEndTime = 0.0f;
+    // ---- read while loading, by the tools, by cameras and video layers ----
+    int32_t nWidth = -1;
+    int32_t nHeight = -1;
+    float fTime[4] = {0.0f, 0.0f, 0.0f, 0.0f};   // in time, duration, offset, unused
+    Vec3 vCameraZoom;
     bool bVideoSeekDone = false;
     bool bVideoPlayIssued = false;
+    std::string strName;
+    std::string strTypeName;
+    std::string strItemName;
+
+    std::vector<Keyframe> vecKeyPos;
+    std::vector<Keyframe> vecKeyRotate;
+    std::vector<Keyframe> vecKeyRotateX;
+    std::vector<Keyframe> vecKeyRotateY;
+    std::vector<Keyframe> vecKeyScale;
+    std::vector<Keyframe> vecKeyAnchorPoint;
+    std::vector<Keyframe> vecKeyOrientation;
+    std::vector<Keyframe> vecKeyAlpha;
 };
 
 }  // namespace mova

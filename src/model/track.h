@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/types.h"
@@ -60,10 +61,49 @@ struct OrientationPair {
     float fArcAngle = 0.0f;
 };
 
-// One animated property channel.
+// A track's expression text, as the document holds it (UTF-8). One pointer
+// wide: most tracks have none, and playback reads the text only through the
+// state parsed from it, so the frame's walk does not carry it in the cache.
+class ExpressionText {
+public:
+    ExpressionText() = default;
+    ExpressionText(const ExpressionText& other) { *this = other; }
+    ExpressionText(ExpressionText&&) noexcept = default;
+    ExpressionText& operator=(const ExpressionText& other) {
+        if (this != &other) *this = other.str();
+        return *this;
+    }
+    ExpressionText& operator=(ExpressionText&&) noexcept = default;
+    ExpressionText& operator=(std::string_view text) {
+        if (text.empty()) {
+            pText.reset();
+        } else if (pText) {
+            pText->assign(text);
+        } else {
+            pText = std::make_unique<std::string>(text);
+        }
+        return *this;
+    }
+    ExpressionText& operator=(const char* text) { return *this = std::string_view(text ? text : ""); }
+    ExpressionText& operator=(const std::string& text) { return *this = std::string_view(text); }
+    void assign(const char* text, size_t length) { *this = std::string_view(text, length); }
+    void clear() { pText.reset(); }
+
+    bool empty() const { return !pText; }
+    const std::string& str() const { return pText ? *pText : Empty(); }
+    operator const std::string&() const { return str(); }
+
+private:
+    static const std::string& Empty() {
+        static const std::string empty;
+        return empty;
+    }
+    std::unique_ptr<std::string> pText;   // null for an empty text
+};
+
+// One animated property channel. The members a frame reads come first.
 struct Track {
     std::vector<SerialSample> vecSamples;   // in the order read; not sorted
-    std::string strExpression;               // as the document holds it (UTF-8)
     std::unique_ptr<ExprState> pExprState;
     // Decided once at load: the samples' times never decrease, so the sample
     // search may bisect instead of scanning.
@@ -78,6 +118,7 @@ struct Track {
     float fSamplesPerSecond = 0.0f;   // 0: nothing to predict from
     // Set at load for a track read as an orientation.
     std::unique_ptr<OrientationPair> pOrientationPair;
+    ExpressionText strExpression;
 };
 
 }  // namespace mova

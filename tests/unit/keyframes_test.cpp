@@ -97,7 +97,7 @@ TEST_F(ReaderTest, SerialFrames) {
     ExpectSample(rotate[0], 0.25f, 0, 0, 45);
     ExpectSample(rotate[1], 0.25f, 0, 0, 0);   // unreadable data, time carried over
     ExpectSample(rotate[2], 1, 0, 0, 0);       // no data at all
-    EXPECT_EQ(root->trackRotate.strExpression, "loopOut(\"cycle\") & more");
+    EXPECT_EQ(root->trackRotate.strExpression.str(), "loopOut(\"cycle\") & more");
     EXPECT_EQ(root->trackRotate.pExprState, nullptr);   // built later, by the animation set-up
     ExpectSample(root->trackPos.vecSamples.at(0), 3, 1, 2, 0);
 }
@@ -160,7 +160,7 @@ TEST_F(ReaderTest, BlocksOfTheSideDataFile) {
     const auto& scale = root->trackScale.vecSamples;
     ASSERT_EQ(scale.size(), 2u);
     ExpectSample(scale[1], 1, 2, 1, 0.5f);
-    EXPECT_EQ(root->trackScale.strExpression, "wiggle(2, 3)");
+    EXPECT_EQ(root->trackScale.strExpression.str(), "wiggle(2, 3)");
     const auto& rotateY = root->trackRotateY.vecSamples;
     ASSERT_EQ(rotateY.size(), 3u);
     ExpectSample(rotateY[2], 2, 0, 30, 0);

@@ -23,7 +23,7 @@ void IndexOrNull(JsonWriter& json, const char* key, int index) {
 
 void Expression(JsonWriter& json, const Track& track) {
     const ExprState* state = track.pExprState.get();
-    json.Key("expression").BeginObject().Key("text").String(track.strExpression);
+    json.Key("expression").BeginObject().Key("text").String(track.strExpression.str());
     json.Key("recognised").Bool(state != nullptr).Key("description").String(DescribeExpression(track));
     if (state && state->nKind == 2) {
         json.Key("wiggles").BeginArray();

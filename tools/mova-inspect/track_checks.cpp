@@ -71,13 +71,13 @@ std::string NeverLoops(const ExprState& state, const Track& track, const std::ve
 void CheckLoop(TrackAt& at, const ExprState& state) {
     if (state.nLoopFunc != kLoopOut) {
         Add(at, Severity::kWarning, "expression-no-effect",
-            "\"" + at.track.strExpression + "\" is recognised but only loopOut changes playback");
+            "\"" + at.track.strExpression.str() + "\" is recognised but only loopOut changes playback");
     } else if (state.nLoopType != kCycle && state.nLoopType != kPingpong) {
         Add(at, Severity::kWarning, "expression-no-effect",
-            "\"" + at.track.strExpression +
+            "\"" + at.track.strExpression.str() +
                 "\": only the types cycle and pingpong loop, this plays unlooped");
     } else if (std::string why = NeverLoops(state, at.track, at.keys); !why.empty()) {
-        Add(at, Severity::kWarning, "loop-never-loops", "\"" + at.track.strExpression + "\": " + why);
+        Add(at, Severity::kWarning, "loop-never-loops", "\"" + at.track.strExpression.str() + "\": " + why);
     }
 }
 
@@ -111,7 +111,7 @@ void CheckExpression(TrackAt& at) {
     const ExprState* state = at.track.pExprState.get();
     if (!state) {
         Add(at, Severity::kWarning, "expression-unrecognised",
-            "expression \"" + at.track.strExpression + "\" is not recognised: " +
+            "expression \"" + at.track.strExpression.str() + "\" is not recognised: " +
                 (at.track.vecSamples.empty() ? "the track has no samples either, so it stays static"
                                              : "it plays from its samples"));
     } else if (state->nKind == 2) {

@@ -49,11 +49,15 @@ std::deque<QuietQuad> gQuads;
 
 uint32_t gTick = 1;
 
-int Open(const char* path, VyrPakHandle* handle) {
+// The library's backslashes as this system's separators.
+std::string FilePath(const char* path) {
     std::string name = path ? path : "";
-    for (char& c : name) {
-        if (c == '\\') c = '/';
-    }
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
+}
+
+int Open(const char* path, VyrPakHandle* handle) {
+    const std::string name = FilePath(path);
     std::FILE* file = name.empty() ? nullptr : std::fopen(name.c_str(), "rb");
     *handle = file;
     return file ? 0 : 1;
@@ -75,8 +79,7 @@ std::map<std::string, std::string>& MemoryFiles() {
 
 int OpenInMemory(const char* path, VyrPakHandle* handle) {
     *handle = nullptr;
-    std::string name = path ? path : "";
-    std::replace(name.begin(), name.end(), '\\', '/');
+    const std::string name = FilePath(path);
     auto found = MemoryFiles().find(name);
     if (found == MemoryFiles().end()) {
         std::ifstream in(name, std::ios::binary);

@@ -12,6 +12,8 @@
 namespace mova::fuzz {
 namespace {
 
+using test::SymbolOf;
+
 int gModule = 0;   // its address is the handle of every recording module
 
 platform::ModuleHandle FindRecordingModule(const char* dllName) {
@@ -22,14 +24,6 @@ platform::ModuleHandle FindRecordingModule(const char* dllName) {
 }
 
 platform::ModuleHandle FindNoModule(const char*) { return nullptr; }
-
-template <typename Fn>
-void* SymbolOf(Fn fn) {
-    void* symbol = nullptr;
-    static_assert(sizeof(symbol) == sizeof(fn));
-    std::memcpy(&symbol, &fn, sizeof(symbol));
-    return symbol;
-}
 
 void* FindRecordingSymbol(platform::ModuleHandle module, const char* name) {
     if (module != &gModule || !name) return nullptr;

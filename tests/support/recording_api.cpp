@@ -41,14 +41,6 @@ platform::ModuleHandle LoadRecordingVideo(const char* dllName) {
     return dllName && std::string_view(dllName) == "VyrVideo.dll" ? &g_recordingVideoModule : nullptr;
 }
 
-template <typename Fn>
-void* SymbolOf(Fn fn) {
-    void* symbol = nullptr;
-    static_assert(sizeof(symbol) == sizeof(fn));
-    std::memcpy(&symbol, &fn, sizeof(symbol));
-    return symbol;
-}
-
 void* FindRecordingVideoSymbol(platform::ModuleHandle module, const char* name) {
     if (module != &g_recordingVideoModule || !name) return nullptr;
     std::string_view n = name;

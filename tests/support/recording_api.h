@@ -2,6 +2,7 @@
 // run the library's code directly.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,15 @@
 namespace mova::test {
 
 HostApi RecordingHostApi();
+
+// A function's address as the symbol a module lookup answers.
+template <typename Fn>
+void* SymbolOf(Fn fn) {
+    void* symbol = nullptr;
+    static_assert(sizeof(symbol) == sizeof(fn));
+    std::memcpy(&symbol, &fn, sizeof(symbol));
+    return symbol;
+}
 
 // Finds the recording video module (the recorder's RecVideoInstance behind
 // the entry point names) without loading anything.

@@ -15,61 +15,50 @@ Vec3 Minus(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b
 
 // Evaluates `track` into `value` when the track is animated.
 void Evaluate(const Node& node, const Track& track, const std::vector<Keyframe>& keys, float t,
-              Vec3& value, AnimationContext& context) {
+              Vec3& value, NoiseTable*& noise) {
     if (!IsAnimated(track) || EvaluateInRememberedSegment(node, track, t, value)) return;
-    EvaluateTrack(node, track, keys, t, &value, nullptr, context.pNoiseTable);
+    EvaluateTrack(node, track, keys, t, &value, nullptr, noise);
 }
 
 // A single-angle track starts from zero: an animated rotation replaces the
 // static one.
 float EvaluateAngle(const Node& node, const Track& track, const std::vector<Keyframe>& keys,
-                    float t, float staticValue, float Vec3::*component, AnimationContext& context) {
+                    float t, float staticValue, float Vec3::*component, NoiseTable*& noise) {
     if (!IsAnimated(track)) return staticValue;
     Vec3 value;
     if (!EvaluateInRememberedSegment(node, track, t, value)) {
-        EvaluateTrack(node, track, keys, t, &value, nullptr, context.pNoiseTable);
+        EvaluateTrack(node, track, keys, t, &value, nullptr, noise);
     }
     return value.*component;
 }
 
+Quaternion StaticOrientation(const Node& node) {
+    return YawPitchRollQuaternion(node.vOrientation.y * kDegreesToRadians,
+                                  node.vOrientation.x * kDegreesToRadians,
+                                  node.vOrientation.z * kDegreesToRadians);
+}
+
+void EvaluateCameraValues(const Node& node, float t, NoiseTable*& noise, LayerValues& v) {
+    // The point of interest first, then the position.
+    Evaluate(node, node.trackAnchorPoint, node.vecKeyAnchorPoint, t, v.vAnchorPoint, noise);
+    Evaluate(node, node.trackPos, node.vecKeyPos, t, v.vPosition, noise);
+    v.vRotation = node.vRotate;
+    v.qOrientation = StaticOrientation(node);
+}
+
 void ComputeLayer(Node& node, float t, AnimationContext& context) {
     PrefetchNodeSamples(node);
-    Vec3 position = node.vPos, scale = node.vScale, anchor = node.vAnchorPoint;
-    Vec3 alpha = node.vAlpha;
-    node.fOpacity = alpha.x;
-
-    Evaluate(node, node.trackPos, node.vecKeyPos, t, position, context);
-    float rz = EvaluateAngle(node, node.trackRotate, node.vecKeyRotate, t, node.vRotate.z, &Vec3::z,
-                             context);
-    float rx = EvaluateAngle(node, node.trackRotateX, node.vecKeyRotateX, t, node.vRotate.x,
-                             &Vec3::x, context);
-    float ry = EvaluateAngle(node, node.trackRotateY, node.vecKeyRotateY, t, node.vRotate.y,
-                             &Vec3::y, context);
-    Evaluate(node, node.trackScale, node.vecKeyScale, t, scale, context);
-    Evaluate(node, node.trackAnchorPoint, node.vecKeyAnchorPoint, t, anchor, context);
-    Quaternion orientation;
-    if (IsAnimated(node.trackOrientation)) {
-        EvaluateTrack(node, node.trackOrientation, node.vecKeyOrientation, t, nullptr, &orientation,
-                      context.pNoiseTable);
-    } else {
-        orientation = YawPitchRollQuaternion(node.vOrientation.y * kDegreesToRadians,
-                                             node.vOrientation.x * kDegreesToRadians,
-                                             node.vOrientation.z * kDegreesToRadians);
-    }
-    if (IsAnimated(node.trackAlpha)) {
-        if (!EvaluateInRememberedSegment(node, node.trackAlpha, t, alpha)) {
-            EvaluateTrack(node, node.trackAlpha, node.vecKeyAlpha, t, &alpha, nullptr,
-                          context.pNoiseTable);
-        }
-        node.fOpacity = alpha.x;
-    }
+    const LayerValues v = EvaluateLayerValues(node, t, context.pNoiseTable);
+    node.fOpacity = v.fOpacity;
 
     // The X/Y/Z rotation turns points first, the orientation after it.
-    Quaternion rotation = YawPitchRollQuaternion(ry * kDegreesToRadians, rx * kDegreesToRadians,
-                                                 rz * kDegreesToRadians);
-    Quaternion q = QuaternionProduct(rotation, orientation);
+    Quaternion rotation = YawPitchRollQuaternion(v.vRotation.y * kDegreesToRadians,
+                                                 v.vRotation.x * kDegreesToRadians,
+                                                 v.vRotation.z * kDegreesToRadians);
+    Quaternion q = QuaternionProduct(rotation, v.qOrientation);
     // The anchor point is the pivot of scale and rotation and lands on the position.
-    Matrix4 local = AffineTransformation(anchor, scale, anchor, q, Minus(position, anchor));
+    const Vec3& anchor = v.vAnchorPoint;
+    Matrix4 local = AffineTransformation(anchor, v.vScale, anchor, q, Minus(v.vPosition, anchor));
     node.matWorld = node.pParent ? Multiply(local, node.pParent->matWorld) : local;
 
     if (node.pParent) {
@@ -89,11 +78,9 @@ void ComputeCamera(Node& node, float t, AnimationContext& context) {
     context.camera.fCameraFov =
         static_cast<float>(2.0 * std::atan2(halfHeight, zoom) * kRadiansToDegrees);
 
-    Vec3 eye = node.vPos, target = node.vAnchorPoint;
-    Evaluate(node, node.trackAnchorPoint, node.vecKeyAnchorPoint, t, target, context);
-    Evaluate(node, node.trackPos, node.vecKeyPos, t, eye, context);
-    eye = TransformCoord(eye, node.matWorld);
-    target = TransformCoord(target, node.matWorld);
+    const LayerValues v = EvaluateLayerValues(node, t, context.pNoiseTable);
+    const Vec3 eye = TransformCoord(v.vPosition, node.matWorld);
+    const Vec3 target = TransformCoord(v.vAnchorPoint, node.matWorld);
 
     context.camera.vCameraEye = {eye.x, eye.z, eye.y};
     context.camera.vCameraTarget = {target.x, target.z, target.y};
@@ -101,6 +88,33 @@ void ComputeCamera(Node& node, float t, AnimationContext& context) {
 }
 
 }  // namespace
+
+LayerValues EvaluateLayerValues(const Node& node, float t, NoiseTable*& noise) {
+    LayerValues v;
+    v.vPosition = node.vPos;
+    v.vScale = node.vScale;
+    v.vAnchorPoint = node.vAnchorPoint;
+    Vec3 alpha = node.vAlpha;
+    if (node.bIsCamera) {
+        EvaluateCameraValues(node, t, noise, v);
+        v.fOpacity = alpha.x;
+        return v;
+    }
+    Evaluate(node, node.trackPos, node.vecKeyPos, t, v.vPosition, noise);
+    v.vRotation.z = EvaluateAngle(node, node.trackRotate, node.vecKeyRotate, t, node.vRotate.z, &Vec3::z, noise);
+    v.vRotation.x = EvaluateAngle(node, node.trackRotateX, node.vecKeyRotateX, t, node.vRotate.x, &Vec3::x, noise);
+    v.vRotation.y = EvaluateAngle(node, node.trackRotateY, node.vecKeyRotateY, t, node.vRotate.y, &Vec3::y, noise);
+    Evaluate(node, node.trackScale, node.vecKeyScale, t, v.vScale, noise);
+    Evaluate(node, node.trackAnchorPoint, node.vecKeyAnchorPoint, t, v.vAnchorPoint, noise);
+    if (IsAnimated(node.trackOrientation)) {
+        EvaluateTrack(node, node.trackOrientation, node.vecKeyOrientation, t, nullptr, &v.qOrientation, noise);
+    } else {
+        v.qOrientation = StaticOrientation(node);
+    }
+    Evaluate(node, node.trackAlpha, node.vecKeyAlpha, t, alpha, noise);
+    v.fOpacity = alpha.x;
+    return v;
+}
 
 Matrix4 ExchangeYZ(const Matrix4& m) {
     // Two full products, as the exchange has always been formed: a product

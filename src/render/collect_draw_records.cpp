@@ -9,14 +9,6 @@
 namespace mova {
 namespace {
 
-// The tolerance goes on the time before both comparisons, so a layer shows
-// up to a millisecond before its start and leaves up to a millisecond before
-// its end.
-bool InTimeWindow(const Node& node, float time) {
-    const double t = static_cast<double>(time) + 0.001;
-    return !(node.fStartTime > t || node.fEndTime < t);
-}
-
 // Copies the video's current frame into the layer's bitmap; false when the
 // layer has nothing to show this frame.
 bool UploadVideoFrame(Node& node, bool flat, const DrawTraversal& traversal) {
@@ -31,6 +23,15 @@ bool UploadVideoFrame(Node& node, bool flat, const DrawTraversal& traversal) {
 }
 
 }  // namespace
+
+bool InTimeWindow(const Node& node, float time) {
+    const double t = static_cast<double>(time) + kTimeWindowTolerance;
+    return !(node.fStartTime > t || node.fEndTime < t);
+}
+
+bool WindowMeetsComposition(double start, double end, double duration) {
+    return start <= end && start - kTimeWindowTolerance <= duration && end - kTimeWindowTolerance >= 0;
+}
 
 void CollectDrawRecords(Node& node, const DrawTraversal& traversal) {
     // A camera hides itself and everything listed under it.

@@ -125,6 +125,28 @@ TEST_F(NodeDrawing, TimeWindowToleranceIsAddedBeforeBothComparisons) {
     }
 }
 
+// The tools ask whether a window shows at any time of the composition; that
+// answer must agree with the frame-by-frame test.
+TEST(TimeWindow, MeetingTheCompositionAgreesWithTheTestAtEveryTime) {
+    const float duration = 4.0f;
+    struct Case {
+        float start, end;
+        bool meets;
+    } cases[] = {
+        {0, 4, true},         {4.0005f, 9, true},    {4.0015f, 9, false}, {-3, 0.0015f, true},
+        {-3, 0.0005f, false}, {2, 1, false},         {-1, -0.5f, false},
+    };
+    for (const Case& c : cases) {
+        Node node;
+        node.fStartTime = c.start;
+        node.fEndTime = c.end;
+        EXPECT_EQ(WindowMeetsComposition(c.start, c.end, duration), c.meets) << c.start << " " << c.end;
+        bool shown = false;
+        for (int ms = 0; ms <= 4000; ++ms) shown = shown || InTimeWindow(node, static_cast<float>(ms) / 1000.0f);
+        EXPECT_EQ(shown, c.meets) << c.start << " " << c.end;
+    }
+}
+
 TEST_F(NodeDrawing, ListedNodesComeFirstTheFirstListedLast) {
     Node& p = tree.Add(tree.root(), "p.png");
     Node& a = tree.Add(p, "a.png");

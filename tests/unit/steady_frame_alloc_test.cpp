@@ -9,6 +9,7 @@
 
 #include "counting_allocator.h"
 #include "documents.h"
+#include "null_host.h"
 #include "recorder.h"
 #include "render/node_resources.h"
 #include "render/render_frame.h"
@@ -110,24 +111,10 @@ std::vector<std::unique_ptr<QuietBitmap>> gBitmaps;
 std::vector<std::unique_ptr<QuietTexture>> gTextures;
 std::vector<std::unique_ptr<QuietQuad>> gQuads;
 
+// The null host, with objects that count their draws and are kept in the
+// lists above.
 HostApi QuietHost() {
-    HostApi h;
-    h.bBound = true;
-    h.ChangeViewportResolution = [](int, int, int, int, int) {};
-    h.GameCameraSaveCurrent = [] {};
-    h.GameCameraRestoreLastSave = [] {};
-    h.SaveLogicViewport = [] {};
-    h.GetLogicViewport = [](int* x, int* y, int* w, int* hh) {
-        *x = *y = 0;
-        *w = 1280;
-        *hh = 720;
-        return true;
-    };
-    h.GameCameraSetType = [](int) {};
-    h.GameCameraSetFov = [](float) {};
-    h.GameCameraSet = [](float, float, float, int) {};
-    h.GameCameraSetNearFarPlane = [](float, float) {};
-    h.ClearBuffer = [](int, int, int, int) {};
+    HostApi h = null_host::NullHostApi();
     h.MyBitmapCreate = [](const char*) -> VyrBitmap* {
         gBitmaps.push_back(std::make_unique<QuietBitmap>());
         return gBitmaps.back().get();

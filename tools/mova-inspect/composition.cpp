@@ -1,6 +1,6 @@
 #include "composition.h"
 
-#include "inspect_host.h"
+#include "null_host.h"
 #include "render/node_resources.h"
 #include "session/lifecycle.h"
 #include "session/player.h"
@@ -37,7 +37,7 @@ bool LoadInspection(Inspection& inspection, const InspectOptions& options) {
     inspection.vecNodes.assign(inspection.scan.vecLayers.size(), nullptr);
 
     Session& s = inspection.session;
-    s.host = InspectHostApi();
+    s.host = null_host::NullHostApi(null_host::Images::kRefusedWhenMissing);
     s.bBindingPending = false;
     s.strVideoFolder1 = options.strVideoFolder1;
     s.strVideoFolder2 = options.strVideoFolder2;

@@ -16,8 +16,6 @@
 namespace mova::bench {
 namespace {
 
-uint32_t gTick = 1;
-
 // Packed files held in memory, as a game keeps its archives: a file is read
 // from disk at its first open and kept; a handle is a position in it.
 struct MemoryFile {
@@ -74,9 +72,6 @@ HostApi InMemoryFilesHostApi() {
 
 HostApi QuietHostApi() { return null_host::NullHostApi(); }
 
-void SetTick(uint32_t milliseconds) { gTick = milliseconds; }
-uint32_t Tick() { return gTick; }
-
 const std::string& BenchFolder() {
     static const std::string folder = [] {
         namespace fs = std::filesystem;
@@ -111,8 +106,3 @@ size_t PlainRead(const HostApi& host, const std::string& path) {
 }
 
 }  // namespace mova::bench
-
-// The library's clock (the POSIX stand-in of timeGetTime looks for it in the process).
-extern "C" __attribute__((visibility("default"))) uint32_t timeGetTime(void) {
-    return mova::bench::Tick();
-}

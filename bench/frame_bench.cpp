@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "bench_host.h"
+#include "exported_clock.h"
 #include "generator.h"
 #include "model/node.h"
 #include "model/node_tracks.h"
@@ -58,7 +59,7 @@ void Frame(benchmark::State& state) {
     s->host = bench::QuietHostApi();
     s->bBindingPending = false;
     uint32_t tick = 1000;
-    bench::SetTick(tick);
+    tools::SetClock(tick);
     MovaPlayFile(*s, files.strXmlPath.c_str());
     if (!MovaMainLoop(*s)) {
         state.SkipWithError("the composition did not load");
@@ -75,7 +76,7 @@ void Frame(benchmark::State& state) {
             MovaSetPause(*s, true, static_cast<float>(seed >> 8) / 16777216.0f * duration);
         } else {
             tick += 16;
-            bench::SetTick(tick);
+            tools::SetClock(tick);
             if (MovaIsPlayFinished(*s)) MovaRestart(*s);
         }
         MovaMainLoop(*s);

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "bench_host.h"
+#include "exported_clock.h"
 #include "generator.h"
 #include "model/node.h"
 #include "session/lifecycle.h"
@@ -136,7 +137,7 @@ uint64_t Play(const std::string& path, float duration) {
     s->host = DigestHost();
     s->bBindingPending = false;
     uint32_t tick = 1000;
-    bench::SetTick(tick);
+    tools::SetClock(tick);
     MovaPlayFile(*s, path.c_str());
     uint32_t seed = 7;
     for (int frame = 0; frame < 900; ++frame) {
@@ -146,7 +147,7 @@ uint64_t Play(const std::string& path, float duration) {
         } else {
             MovaSetPause(*s, false, 0.0f);
             tick += 7 + static_cast<uint32_t>(frame % 5) * 3;
-            bench::SetTick(tick);
+            tools::SetClock(tick);
         }
         if (frame == 450) MovaRestart(*s);
         gHashing = false;

@@ -10,7 +10,7 @@
 #include "gl_host.h"
 #include "interrupt.h"
 #include "library_driver.h"
-#include "preview_clock.h"
+#include "exported_clock.h"
 #include "progress.h"
 #include "run_plan.h"
 
@@ -34,7 +34,7 @@ int EndInterrupted() {
 }
 
 void ShowAt(uint32_t msAfterStart) {
-    DriveClock(kStartTick + msAfterStart);
+    tools::SetClock(kStartTick + msAfterStart);
     LoopAndRender();
 }
 
@@ -56,7 +56,7 @@ int StartPlaying(const Options& o, int width, int height, DebugCapture& log, Tea
     if (!LoadHostModules(error) || !StartLibrary(o.strComposition, o.strVideoFolder1, o.strVideoFolder2, error)) return Fail(error);
     teardown.bLibraryStarted = true;
     std::vector<std::string> why;
-    DriveClock(kStartTick);
+    tools::SetClock(kStartTick);
     switch (LoopUntilPlaying(log, why)) {
         case LoadResult::Playing: return 0;
         case LoadResult::Refused: return Fail("the library refused '" + o.strComposition + "'; its log says:", why);

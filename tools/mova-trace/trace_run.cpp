@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "host_clock.h"
+#include "exported_clock.h"
 #include "log_capture.h"
 #include "recorder.h"
 
@@ -75,7 +75,7 @@ struct FrameResult {
 
 // One frame as a game runs it, printed when it is among the frames shown.
 FrameResult PlayFrame(const TraceOptions& options, int frame, const MovaExports& mova) {
-    SetHostClock(TickOfFrame(frame, options.fFps));
+    tools::SetClock(TickOfFrame(frame, options.fFps));
     FrameResult result;
     result.bPlaying = mova.MainLoop();
     int loopCalls = RecCallCount();
@@ -114,7 +114,7 @@ int RunTrace(const TraceOptions& options, const MovaExports& mova) {
     const std::string document = LibraryPath(options.strDocument);
     std::printf("# %s at %.9g fps\n", options.strDocument.c_str(), options.fFps);
 
-    SetHostClock(TickOfFrame(0, options.fFps));
+    tools::SetClock(TickOfFrame(0, options.fFps));
     bool bound = mova.MainInit(nullptr, nullptr);
     std::printf("MovaMainInit(null, null) -> %d\n", bound ? 1 : 0);
     PrintCalls(0);

@@ -2,8 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <cstring>
-
 namespace mova::trace {
 namespace {
 
@@ -21,14 +19,7 @@ void* Load(const char* path, std::string& error) {
     return module;
 }
 
-template <typename Fn>
-bool Bind(void* library, const char* name, Fn& out, std::string& error) {
-    void* symbol = dlsym(library, name);
-    static_assert(sizeof(out) == sizeof(symbol));
-    std::memcpy(&out, &symbol, sizeof(out));
-    if (!symbol) error = std::string("the library does not export ") + name;
-    return symbol != nullptr;
-}
+void* Symbol(void* module, const char* name) { return dlsym(module, name); }
 
 }  // namespace
 
@@ -37,13 +28,12 @@ bool LoadHostAndLibrary(MovaExports& e, std::string& error) {
         if (!Load(path, error)) return false;
     }
     void* library = Load(MOVA_TRACE_LIBRARY, error);
-    return library && Bind(library, "MovaMainInit", e.MainInit, error) &&
-           Bind(library, "MovaPlayFile", e.PlayFile, error) &&
-           Bind(library, "MovaMainLoop", e.MainLoop, error) &&
-           Bind(library, "MovaMainRender", e.MainRender, error) &&
-           Bind(library, "MovaReload", e.Reload, error) &&
-           Bind(library, "MovaDestory", e.Destory, error) &&
-           Bind(library, "MovaIsPlayFinished", e.IsPlayFinished, error);
+    if (!library) return false;
+    if (const char* missing = tools::ResolveMovaExports(library, Symbol, e)) {
+        error = std::string("the library does not export ") + missing;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace mova::trace

@@ -44,7 +44,7 @@ void PrintCalls(int from, int to = -1) {
     for (int i = from; i < to; ++i) std::printf("  %s\n", RecCall(i));
 }
 
-void PrintLogLines(const LogCapture& log) {
+void PrintLogLines(tools::LogCapture& log) {
     std::vector<std::string> lines = log.NewLines();
     if (lines.empty()) {
         std::fprintf(stderr, "the library logged nothing\n");
@@ -56,7 +56,7 @@ void PrintLogLines(const LogCapture& log) {
 
 // Without a log folder the library kept its reasons to itself: the load is
 // made once more with the folder there, which reads the same files the same way.
-int ReportLoadFailure(const std::string& document, LogCapture& log, const MovaExports& mova) {
+int ReportLoadFailure(const std::string& document, tools::LogCapture& log, const MovaExports& mova) {
     std::fflush(stdout);
     std::fprintf(stderr, "mova-trace: %s did not load\n", document.c_str());
     if (!log.IsLogging() && log.StartLogging()) {
@@ -110,7 +110,7 @@ bool RunIsOver(const TraceOptions& options, int frame, bool playing, const MovaE
 
 int RunTrace(const TraceOptions& options, const MovaExports& mova) {
     RecSetRecordFileCalls(options.bFileCalls ? 1 : 0);
-    LogCapture log;
+    tools::LogCapture log;
     const std::string document = LibraryPath(options.strDocument);
     std::printf("# %s at %.9g fps\n", options.strDocument.c_str(), options.fFps);
 

@@ -1,7 +1,5 @@
 #include "gl_test_support.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +7,8 @@
 #if defined(MOVA_GL_HOST_JPEG)
 #include <jpeglib.h>
 #endif
+
+#include "png_file.h"
 
 namespace mova::test {
 
@@ -54,13 +54,8 @@ std::vector<uint8_t> MakeImage(int width, int height, Pixel (*at)(int x, int y))
 }
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    return png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
+    std::string error;
+    return tools::WritePngFile(path, width, height, rgba.data(), true, error);
 }
 
 bool WriteJpeg(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {

@@ -8,7 +8,6 @@
 
 #include "recorder.h"
 #include "recording_api.h"
-#include "render_tree.h"
 #include "session/player.h"
 #include "work_dir.h"
 

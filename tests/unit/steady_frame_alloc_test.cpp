@@ -10,10 +10,10 @@
 #include "counting_allocator.h"
 #include "documents.h"
 #include "null_host.h"
+#include "layer_tree.h"
 #include "recorder.h"
 #include "render/node_resources.h"
 #include "render/render_frame.h"
-#include "render_tree.h"
 #include "session/player.h"
 #include "video/video_player.h"
 #include "work_dir.h"
@@ -205,15 +205,15 @@ TEST(SteadyFrames, DrawWithoutAllocating) {
     ASSERT_EQ(test::StopCountingAllocations(), 1u);   // the counting functions are the ones in use
 
     HostApi host = QuietHost();
-    test::NodeTree tree;
+    test::LayerTree tree{1280, 720};
     // Flat layers, then a long run of 3D layers (sorted by merging), one more
     // flat layer and a short trailing run.
     std::vector<Node*> layers3D;
-    for (int i = 0; i < 10; ++i) tree.Add(tree.root(), "flat.png");
-    Node& group = tree.Add(tree.root(), "", true);
-    for (int i = 0; i < 40; ++i) layers3D.push_back(&tree.Add(group, "deep.png"));
-    tree.Add(tree.root(), "flat.png");
-    for (int i = 0; i < 5; ++i) layers3D.push_back(&tree.Add(tree.root(), "near.png", true));
+    for (int i = 0; i < 10; ++i) tree.AddLayer(tree.root(), "flat.png");
+    Node& group = tree.AddLayer(tree.root(), "", true);
+    for (int i = 0; i < 40; ++i) layers3D.push_back(&tree.AddLayer(group, "deep.png"));
+    tree.AddLayer(tree.root(), "flat.png");
+    for (int i = 0; i < 5; ++i) layers3D.push_back(&tree.AddLayer(tree.root(), "near.png", true));
 
     CameraState camera;
     camera.vCameraEye = Vec3{0.0f, -1000.0f, 0.0f};

@@ -56,8 +56,7 @@ void Frame(benchmark::State& state) {
     const bench::DocumentFiles& files = bench::WrittenDocument(shape, bench::BenchFolder());
 
     auto s = std::make_unique<Session>();
-    s->host = bench::QuietHostApi();
-    s->bBindingPending = false;
+    BindSessionToHost(*s, bench::QuietHostApi());
     uint32_t tick = 1000;
     tools::SetClock(tick);
     MovaPlayFile(*s, files.strXmlPath.c_str());

@@ -147,8 +147,7 @@ class AnimationIntegration : public ::testing::Test {
 protected:
     void SetUp() override {
         RecReset();
-        s.host = test::RecordingHostApi();
-        s.bBindingPending = false;
+        BindSessionToHost(s, test::RecordingHostApi());
     }
     void TearDown() override {
         MovaUnLoad(s);

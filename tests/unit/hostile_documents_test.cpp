@@ -55,8 +55,7 @@ protected:
     void SetUp() override {
         RecReset();
         RecSetRecordFileCalls(0);
-        s.host = test::RecordingHostApi();
-        s.bBindingPending = false;
+        BindSessionToHost(s, test::RecordingHostApi());
     }
     void TearDown() override {
         MovaUnLoad(s);

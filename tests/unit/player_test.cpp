@@ -29,8 +29,7 @@ class Player : public ::testing::Test {
 protected:
     void SetUp() override {
         RecReset();
-        s.host = test::RecordingHostApi();
-        s.bBindingPending = false;
+        BindSessionToHost(s, test::RecordingHostApi());
     }
     void TearDown() override {
         MovaUnLoad(s);

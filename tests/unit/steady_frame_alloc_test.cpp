@@ -252,8 +252,7 @@ TEST(SteadyFrames, LoopAndRenderALoadedAnimationWithoutAllocating) {
     const char* document = "a document whose name is long enough.xml";
     test::WriteFile(document, AnimatedDocument());
     Session s;
-    s.host = QuietHost();
-    s.bBindingPending = false;
+    BindSessionToHost(s, QuietHost());
     MovaPlayFile(s, document);
 
     uint32_t tick = 1000;

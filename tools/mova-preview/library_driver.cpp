@@ -37,7 +37,7 @@ bool LoadHostModules(std::string& error) {
     }
     // The library loads libVyrVideo.so by name when a composition has video;
     // loaded here first, that name finds this one.
-    const std::string video = EnvOr("MOVA_VIDEO_MODULE", MOVA_VIDEO_MODULE_PATH);
+    const std::string video = EnvOr("MOVA_VIDEO_MODULE", MOVA_FFMPEG_VIDEO_PATH);
     if (!video.empty() && FileExists(video) && !dlopen(video.c_str(), RTLD_NOW | RTLD_GLOBAL)) {
         error = "cannot load the video module " + video + ": " + dlerror();
         return false;

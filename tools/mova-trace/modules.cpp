@@ -7,8 +7,8 @@ namespace {
 
 // The build tree's modules. Loaded by path with global symbols; the library
 // then finds them by their sonames, as it finds the engine's in a game.
-constexpr const char* kHostModules[] = {MOVA_TRACE_PICTOR, MOVA_TRACE_FIGURO, MOVA_TRACE_TESSERA,
-                                        MOVA_TRACE_VIDEO};
+constexpr const char* kHostModules[] = {MOVA_PICTOR_PATH, MOVA_FIGURO_PATH, MOVA_TESSERA_PATH,
+                                        MOVA_VIDEO_PATH};
 
 void* Load(const char* path, std::string& error) {
     void* module = dlopen(path, RTLD_NOW | RTLD_GLOBAL);
@@ -27,7 +27,7 @@ bool LoadHostAndLibrary(MovaExports& e, std::string& error) {
     for (const char* path : kHostModules) {
         if (!Load(path, error)) return false;
     }
-    void* library = Load(MOVA_TRACE_LIBRARY, error);
+    void* library = Load(MOVA_LIBRARY_PATH, error);
     if (!library) return false;
     if (const char* missing = tools::ResolveMovaExports(library, Symbol, e)) {
         error = std::string("the library does not export ") + missing;

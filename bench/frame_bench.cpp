@@ -22,6 +22,7 @@
 #include "bench_host.h"
 #include "generator.h"
 #include "model/node.h"
+#include "model/node_tracks.h"
 #include "session/lifecycle.h"
 #include "session/player.h"
 
@@ -41,11 +42,7 @@ const char* ModeName(int64_t mode) {
 }
 
 void ForceFullScan(Node* node, void*) {
-    for (Track* track : {&node->trackPos, &node->trackScale, &node->trackRotate, &node->trackRotateX,
-                         &node->trackRotateY, &node->trackOrientation, &node->trackAlpha,
-                         &node->trackAnchorPoint}) {
-        track->bSamplesAscending = false;
-    }
+    for (const NodeTrack& t : kNodeTracks) (node->*(t.track)).bSamplesAscending = false;
 }
 
 void Frame(benchmark::State& state) {

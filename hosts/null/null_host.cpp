@@ -1,9 +1,9 @@
 #include "null_host.h"
 
-#include <cstdio>
 #include <filesystem>
 
 #include "null_objects.h"
+#include "plain_files.h"
 
 namespace mova::null_host {
 namespace {
@@ -21,33 +21,10 @@ VyrTexture* TextureForAnyPath(const char*) { return NewTexture(); }
 VyrBitmap* BitmapOfAFile(const char* path) { return path && FileExists(path) ? NewBitmap(0, 0) : nullptr; }
 VyrTexture* TextureOfAFile(const char* path) { return path && FileExists(path) ? NewTexture() : nullptr; }
 
-// Packed files: stdio files. A null handle reads, seeks and closes nothing
-// and is at position -1, ftell's answer for a stream it cannot tell.
-std::FILE* FileOf(VyrPakHandle handle) { return static_cast<std::FILE*>(handle); }
-
+// Packed files: the reference hosts' plain files, under this system's names.
 int PakOpen(const char* path, VyrPakHandle* handle) {
-    std::FILE* file = path && *path ? std::fopen(NativePath(path).c_str(), "rb") : nullptr;
-    if (handle) *handle = file;
-    return file ? 0 : 1;
+    return refhost::PlainFileOpen(NativePath(path ? path : ""), handle);
 }
-
-void PakClose(VyrPakHandle handle) {
-    if (handle) std::fclose(FileOf(handle));
-}
-
-void PakRead(void* buffer, size_t size, size_t count, VyrPakHandle handle) {
-    if (!handle || !buffer) return;
-    // A short read leaves the rest of the buffer as it was, as the player expects.
-    size_t ignored = std::fread(buffer, size, count, FileOf(handle));
-    (void)ignored;
-}
-
-void PakSeek(VyrPakHandle handle, long offset, int origin) {
-    if (!handle) return;
-    std::fseek(FileOf(handle), offset, origin == 2 ? SEEK_END : origin == 1 ? SEEK_CUR : SEEK_SET);
-}
-
-long PakTell(VyrPakHandle handle) { return handle ? std::ftell(FileOf(handle)) : -1L; }
 
 }  // namespace
 
@@ -84,10 +61,10 @@ HostApi NullHostApi(Images images) {
     h.ShowStringEx = [] {};
     h.ClearBuffer = [](int, int, int, int) {};
     h.PakFOpen = PakOpen;
-    h.PakFClose = PakClose;
-    h.PAKFRead = PakRead;
-    h.PakFSeek = PakSeek;
-    h.PakFTell = PakTell;
+    h.PakFClose = refhost::PlainFileClose;
+    h.PAKFRead = refhost::PlainFileRead;
+    h.PakFSeek = refhost::PlainFileSeek;
+    h.PakFTell = refhost::PlainFileTell;
     return h;
 }
 

@@ -1,7 +1,8 @@
 // A host whose calls do nothing, for the tools, benchmarks and tests that run
 // the library outside an engine: camera and viewport calls are ignored (the
 // viewport query answers 1280 x 720), host objects are made when asked and
-// freed by their own Release, and the packed files are plain files.
+// freed by their own Release, and the packed files are the reference hosts'
+// plain files (hosts/common), named with backslashes or slashes.
 #pragma once
 
 #include <string>

@@ -30,9 +30,9 @@ TEST(NullHost, PackedFilesAreThePlainFilesThePlayerNames) {
     EXPECT_STREQ(bytes, "6789---");
     h.PakFClose(handle);
 
-    for (const char* missing : {"sub\\none.txt", "", static_cast<const char*>(nullptr)}) {
+    for (const char* missing : {"sub\\none.txt", "sub", "", static_cast<const char*>(nullptr)}) {
         handle = reinterpret_cast<VyrPakHandle>(1);
-        EXPECT_EQ(h.PakFOpen(missing, &handle), 1);
+        EXPECT_NE(h.PakFOpen(missing, &handle), 0);
         EXPECT_EQ(handle, nullptr);
     }
 }

@@ -1,6 +1,12 @@
 #include "modules.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
+
+#include "exported_clock.h"
 
 namespace mova::trace {
 namespace {
@@ -10,6 +16,27 @@ namespace {
 constexpr const char* kHostModules[] = {MOVA_PICTOR_PATH, MOVA_FIGURO_PATH, MOVA_TESSERA_PATH,
                                         MOVA_VIDEO_PATH};
 
+#if defined(_WIN32)
+// Beside the program, as the build and the zip have them; the library then
+// finds them by name among the process's modules.
+std::string Beside(const char* name) {
+    char path[MAX_PATH] = {};
+    std::string program(path, GetModuleFileNameA(nullptr, path, MAX_PATH));
+    size_t slash = program.find_last_of("\\/");
+    return (slash == std::string::npos ? std::string() : program.substr(0, slash + 1)) + name;
+}
+
+void* Load(const char* name, std::string& error) {
+    std::string path = Beside(name);
+    void* module = reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
+    if (!module) error = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
+    return module;
+}
+
+void* Symbol(void* module, const char* name) {
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
+}
+#else
 void* Load(const char* path, std::string& error) {
     void* module = dlopen(path, RTLD_NOW | RTLD_GLOBAL);
     if (!module) {
@@ -20,6 +47,7 @@ void* Load(const char* path, std::string& error) {
 }
 
 void* Symbol(void* module, const char* name) { return dlsym(module, name); }
+#endif
 
 }  // namespace
 
@@ -29,6 +57,10 @@ bool LoadHostAndLibrary(MovaExports& e, std::string& error) {
     }
     void* library = Load(MOVA_LIBRARY_PATH, error);
     if (!library) return false;
+    if (!tools::RouteLibraryClock(library)) {
+        error = "cannot give the library the tool's clock";
+        return false;
+    }
     if (const char* missing = tools::ResolveMovaExports(library, Symbol, e)) {
         error = std::string("the library does not export ") + missing;
         return false;

@@ -29,6 +29,8 @@ bool InTimeWindow(const Node& node, float time) {
     return !(node.fStartTime > t || node.fEndTime < t);
 }
 
+bool FlatLayerShowsAt(float opacity) { return TruncToInt32(opacity) > 0; }
+
 bool WindowMeetsComposition(double start, double end, double duration) {
     return start <= end && start - kTimeWindowTolerance <= duration && end - kTimeWindowTolerance >= 0;
 }
@@ -53,7 +55,7 @@ void CollectDrawRecords(Node& node, const DrawTraversal& traversal) {
     DrawList& list = traversal.drawList;
     DrawRecordPool& pool = traversal.drawRecordPool;
     // matDraw exchanges y and z: the world translation's y is its third column.
-    if (flat && TruncToInt32(node.fOpacity) > 0 && node.pBitmap) {
+    if (flat && FlatLayerShowsAt(node.fOpacity) && node.pBitmap) {
         QueueBitmapRecord(list, pool, node.pBitmap, node.matDraw.at(3, 0), node.matDraw.at(3, 2),
                           node.fOpacity, srcBlend, destBlend);
     }

@@ -21,6 +21,10 @@ bool InTimeWindow(const Node& node, float time);
 // composition `duration` seconds long.
 bool WindowMeetsComposition(double start, double end, double duration);
 
+// A flat layer is drawn only from an opacity of 1 % (its whole percent, as
+// the alpha is truncated); a layer in 3D is drawn whatever its opacity.
+bool FlatLayerShowsAt(float opacity);
+
 // What the traversal reads and fills besides the node it is at.
 struct DrawTraversal {
     const Node* pRoot;                      // the composition: always visited, never time-tested

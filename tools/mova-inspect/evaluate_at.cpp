@@ -62,7 +62,7 @@ std::string WhyNotDrawn(Inspection& inspection, int index, Node& node, float t) 
         return "objects missing: its file was not found";
     }
     if (kind == LayerKind::kVideo) return "no video frame: the inspector plays no video";
-    if (flat && TruncToInt32(node.fOpacity) <= 0) {
+    if (flat && !FlatLayerShowsAt(node.fOpacity)) {
         return "opacity " + Number(node.fOpacity) + " % is below 1 % (flat layer)";
     }
     return "not drawn";

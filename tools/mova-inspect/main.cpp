@@ -1,16 +1,16 @@
-// mova-inspect COMPOSITION [--at SECONDS] [--json] [--strict]
+// mova-inspect COMPOSITION... [--at SECONDS] [--json] [--strict]
 //
 // Everything a composition holds, and everything the player will ignore.
-#include <clocale>
 #include <cstdio>
 #include <exception>
 
+#include "command_line.h"
 #include "run_inspect.h"
 
 int main(int argc, char** argv) {
     // Layer names reach the local code page as a game's would; numbers stay
     // in the C locale's form, for the reports and for JSON.
-    std::setlocale(LC_CTYPE, "");
+    mova::tools::UseLocalCodePage();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string out;
     std::string err;

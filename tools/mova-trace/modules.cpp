@@ -4,19 +4,28 @@
 
 #include <cstring>
 
+#include "program_folder.h"
+
 namespace mova::trace {
 namespace {
 
-// The build tree's modules. Loaded by path with global symbols; the library
-// then finds them by their sonames, as it finds the engine's in a game.
+// The recording host's modules, found beside the program. Loaded by path
+// with global symbols; the library then finds them by their sonames, as it
+// finds the engine's in a game.
 constexpr const char* kHostModules[] = {MOVA_TRACE_PICTOR, MOVA_TRACE_FIGURO, MOVA_TRACE_TESSERA,
                                         MOVA_TRACE_VIDEO};
 
-void* Load(const char* path, std::string& error) {
-    void* module = dlopen(path, RTLD_NOW | RTLD_GLOBAL);
+void* Load(const char* folders, const char* name, std::string& error) {
+    const std::string path = tools::FindBesideProgram(folders, name);
+    if (path.empty()) {
+        error = std::string("cannot find ") + name + " beside the program (in " +
+                tools::ProgramFolder() + "/{" + folders + "})";
+        return nullptr;
+    }
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
     if (!module) {
         const char* reason = dlerror();
-        error = std::string("cannot load ") + path + ": " + (reason ? reason : "unknown error");
+        error = "cannot load " + path + ": " + (reason ? reason : "unknown error");
     }
     return module;
 }
@@ -33,10 +42,10 @@ bool Bind(void* library, const char* name, Fn& out, std::string& error) {
 }  // namespace
 
 bool LoadHostAndLibrary(MovaExports& e, std::string& error) {
-    for (const char* path : kHostModules) {
-        if (!Load(path, error)) return false;
+    for (const char* name : kHostModules) {
+        if (!Load(MOVA_TRACE_MODULE_FOLDERS, name, error)) return false;
     }
-    void* library = Load(MOVA_TRACE_LIBRARY, error);
+    void* library = Load(MOVA_TRACE_LIBRARY_FOLDERS, MOVA_TRACE_LIBRARY, error);
     return library && Bind(library, "MovaMainInit", e.MainInit, error) &&
            Bind(library, "MovaPlayFile", e.PlayFile, error) &&
            Bind(library, "MovaMainLoop", e.MainLoop, error) &&

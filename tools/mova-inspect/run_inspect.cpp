@@ -44,6 +44,7 @@ bool Inspect(Inspection& inspection, const InspectOptions& options) {
         CheckTracks(inspection);
         CheckVisibility(inspection);
         CheckFlatTransforms(inspection);
+        CheckCovered(inspection);
     }
     SortFindings(inspection.vecFindings);
     return true;

@@ -31,7 +31,10 @@ case(C.UTF-8 PREVIEW 0 "1 written: still.png" names.xml -o still.png)
 case(C.UTF-8 TRACE 0 "MyBitmapCreate\\(\"names\\\\\\\\pänel 1.png\"\\) -> bitmap#[0-9]+ 32x32" names.xml --frames 0)
 case(C INSPECT 1 "not found \\(looked for names/p\\?nel 1.png\\)" names.xml --strict)
 case(C PREVIEW 1 "names/p\\?nel 1.png: No such file" names.xml -o still.png)
-case(C TRACE 0 "MyBitmapCreate\\(\"names\\\\\\\\p\\?nel 1.png\"\\) -> (null|bitmap#[0-9]+ 0x0)" names.xml --frames 0)
+# A missing file answers no object, as in a game: the composition is held at
+# its start (the loop answers 0) and the summary names the file.
+case(C TRACE 0 "MovaMainLoop\\(\\) -> 0.*MyBitmapCreate\\(\"names\\\\\\\\p\\?nel 1.png\"\\) -> null \\(no such file\\).*# missing files: 1, [^\n]*\n#   names.p\\?nel 1.png\n$"
+     names.xml --frames 0:1)
 
 if(failures)
   message(FATAL_ERROR "${failures}")

@@ -44,6 +44,9 @@ void WriteFlatVariant(const std::string& xml) {
 }
 
 TEST(InspectCover, AnOpaqueBackgroundListedFirstHidesEveryLayerAfterIt) {
+#ifndef MOVA_INSPECT_READS_PIXELS
+    GTEST_SKIP() << "this build does not read an image's pixels, so an RGBA background's opacity is unknown";
+#endif
     mova::test::WorkDir dir("inspect-cover", false);
     const std::string xml = BackgroundFirst("100");
     WriteFlatVariant(xml);
@@ -82,6 +85,8 @@ TEST(InspectCover, TheExamplesHaveNoWarnings) {
     for (const char* name : {"flat", "camera3d", "showcase"}) {
         InspectOptions options;
         options.strDocument = (kExamples / name / (std::string(name) + ".xml")).string();
+        // Frame sizes are the video module's tests; without one they go unchecked.
+        options.strVideoModule = "no-video-module";
         Inspection inspection;
         ASSERT_TRUE(Inspect(inspection, options)) << name;
         for (const Finding& f : inspection.vecFindings) {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#ifdef MOVA_INSPECT_PNG
+#ifdef MOVA_INSPECT_READS_PIXELS
 #include <png.h>
 #endif
 
@@ -44,7 +44,7 @@ bool ReadHeader(std::FILE* file, ImageProbe& probe, int& colourType, bool& hasTr
     return probe.nWidth > 0 && probe.nHeight > 0;
 }
 
-#ifdef MOVA_INSPECT_PNG
+#ifdef MOVA_INSPECT_READS_PIXELS
 bool EveryPixelOpaque(const std::string& path) {
     png_image image;
     std::memset(&image, 0, sizeof(image));

@@ -4,6 +4,11 @@
 #include <cstdio>
 #include <exception>
 
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "command_line.h"
 #include "run_inspect.h"
 
@@ -11,6 +16,11 @@ int main(int argc, char** argv) {
     // Layer names reach the local code page as a game's would; numbers stay
     // in the C locale's form, for the reports and for JSON.
     mova::tools::UseLocalCodePage();
+#if defined(_WIN32)
+    // The same bytes as on Linux: lines end in \n, not \r\n.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string out;
     std::string err;

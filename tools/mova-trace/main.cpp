@@ -5,6 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "command_line.h"
 #include "modules.h"
 #include "options.h"
@@ -12,6 +17,10 @@
 
 int main(int argc, char** argv) {
     using namespace mova::trace;
+#if defined(_WIN32)
+    // The same bytes as on Linux: lines end in \n, not \r\n.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     TraceOptions options;
     std::string error;
     mova::tools::UseLocalCodePage();

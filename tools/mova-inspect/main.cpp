@@ -10,6 +10,7 @@
 #endif
 
 #include "command_line.h"
+#include "program_folder.h"
 #include "run_inspect.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,14 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
     std::vector<std::string> args(argv + 1, argv + argc);
+#ifdef MOVA_INSPECT_VIDEO_FOLDERS
+    // The FFmpeg video module installed (or built) beside the program reads
+    // frame sizes unless another is named; without one, the search path's.
+    bool named = false;
+    for (const std::string& arg : args) named = named || arg.rfind("--video-module", 0) == 0;
+    const std::string beside = mova::tools::FindBesideProgram(MOVA_INSPECT_VIDEO_FOLDERS, "libVyrVideo.so");
+    if (!named && !beside.empty()) args.push_back("--video-module=" + beside);
+#endif
     std::string out;
     std::string err;
     int code = mova::inspect::kExitUsage;

@@ -113,6 +113,13 @@ std::vector<Seeded> Cases() {
         {"unread-text", "<height>24px", "<layer id=\"1\">\n<height>24px</height>\n</layer>\n"},
         {"unread-text", "<time>0 2s", "<layer id=\"1\">\n<time>0 2s 0 0</time>\n</layer>\n"},
         {"unread-text", "<alpha>5O", "<layer id=\"1\">\n<alpha>5O</alpha>\n</layer>\n"},
+        {"unread-text", "<data>50%",
+         "<layer id=\"1\">\n<keyframes_serial category=\"alpha\">\n<frame><time>0</time>"
+         "<data>0</data></frame>\n<frame><time>1</time>\n<data>50%</data></frame>\n"
+         "<frame><time>2</time><data>100%</data></frame>\n</keyframes_serial>\n</layer>\n"},
+        {"unread-text", "<data>1,2,3,4",
+         "<layer id=\"1\">\n<keyframes_serial category=\"pos\">\n<frame><time>0</time>\n"
+         "<data>1,2,3,4</data></frame>\n</keyframes_serial>\n</layer>\n"},
         {"negative-size", "<width>-96", "<layer id=\"1\">\n<width>-96</width>\n</layer>\n"},
         {"wiggle-item-skipped", "keyframes_serial",
          "<layer id=\"1\">\n<keyframes_serial category=\"pos\">\n"

@@ -14,6 +14,8 @@ void RecReset(void) {
     std::vector<std::string>().swap(s.calls);   // the storage too: a reset leaves nothing allocated behind
     s.recordCalls = true;
     s.recordFileCalls = true;
+    s.missingFilesAnswerNull = false;
+    s.missingFiles.clear();
     s.failing.clear();
     s.failNth = 0;
     s.failRandom = Lottery();
@@ -47,6 +49,14 @@ void RecClearCalls(void) { St().calls.clear(); }
 void RecSetRecordFileCalls(int on) { St().recordFileCalls = on != 0; }
 
 void RecSetRecordCalls(int on) { St().recordCalls = on != 0; }
+
+void RecSetMissingFilesAnswerNull(int on) { St().missingFilesAnswerNull = on != 0; }
+int RecMissingFileCount(void) { return static_cast<int>(St().missingFiles.size()); }
+const char* RecMissingFile(int index) {
+    const State& s = St();
+    if (index < 0 || index >= static_cast<int>(s.missingFiles.size())) return "";
+    return s.missingFiles[static_cast<size_t>(index)].c_str();
+}
 
 void RecFailCreate(const char* entryPoint, int fail) {
     if (!entryPoint) return;

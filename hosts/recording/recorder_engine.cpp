@@ -59,7 +59,7 @@ VyrTexture* RecTexture3DCreate(const char* path) {
     }
     // The image's size, as for a bitmap: 0 x 0 shows a file that is not there.
     int width = 0, height = 0;
-    ImageSize(path, width, height);
+    if (AnswersMissing(path, ImageSize(path, width, height), call)) return nullptr;
     RecordedTexture* texture = NewTexture(false);
     RECORD(call + " -> " + texture->name + Format(" %dx%d", width, height));
     return texture;
@@ -72,7 +72,7 @@ VyrBitmap* RecMyBitmapCreate(const char* path) {
         return nullptr;
     }
     int width = 0, height = 0;
-    ImageSize(path, width, height);
+    if (AnswersMissing(path, ImageSize(path, width, height), call)) return nullptr;
     RecordedBitmap* bitmap = NewBitmap(width, height);
     RECORD(call + " -> " + bitmap->name + Format(" %dx%d", width, height));
     return bitmap;

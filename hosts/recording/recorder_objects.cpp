@@ -2,6 +2,8 @@
 // failed and read.
 #include "recorder_state.h"
 
+#include <algorithm>
+
 namespace mova::recording {
 
 State& St() {
@@ -88,14 +90,14 @@ bool CreateFails(const char* entryPoint) {
     return fail;
 }
 
-void ImageSize(const char* path, int& width, int& height) {
+bool ImageSize(const char* path, int& width, int& height) {
     width = height = 0;
     std::string name = path ? path : "";
     for (char& c : name) {
         if (c == '\\') c = '/';
     }
     std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (!f) return;
+    if (!f) return false;
     unsigned char header[24];
     if (std::fread(header, 1, sizeof(header), f) == sizeof(header) &&
         std::memcmp(header + 1, "PNG", 3) == 0) {
@@ -103,6 +105,18 @@ void ImageSize(const char* path, int& width, int& height) {
         height = (header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23];
     }
     std::fclose(f);
+    return true;
+}
+
+bool AnswersMissing(const char* path, bool opened, const std::string& call) {
+    State& s = St();
+    if (opened || !s.missingFilesAnswerNull) return false;
+    const std::string name = path ? path : "";
+    if (std::find(s.missingFiles.begin(), s.missingFiles.end(), name) == s.missingFiles.end()) {
+        s.missingFiles.push_back(name);
+    }
+    RECORD(call + " -> null (no such file)");
+    return true;
 }
 
 RecordedBitmap* NewBitmap(int width, int height) {

@@ -179,6 +179,8 @@ struct State {
     std::vector<std::string> calls;
     bool recordCalls = true;
     bool recordFileCalls = true;
+    bool missingFilesAnswerNull = false;
+    std::vector<std::string> missingFiles;
     std::vector<std::string> failing;   // entry points that answer null
     int failNth = 0;
     Lottery failRandom;
@@ -220,7 +222,11 @@ RecordedBitmap* NewBitmap(int width, int height);
 bool CreateFails(const char* entryPoint);
 
 // Width and height of a PNG file, read from its header; 0 x 0 otherwise.
-void ImageSize(const char* path, int& width, int& height);
+// False when the file cannot be opened.
+bool ImageSize(const char* path, int& width, int& height);
+
+// A missing file answered null, when that is asked for; remembered once.
+bool AnswersMissing(const char* path, bool opened, const std::string& call);
 
 OpenFile* FileOf(VyrPakHandle handle);
 void RecordFileCall(const std::string& line);

@@ -30,8 +30,8 @@ bool IsOne(const char* text) {
 // tried.
 constexpr ValueElement kValueElements[] = {
     {"setted_parent", ValueForm::kInt, [](ReadContext&, Node& n, const char* t) { ScanInt(t, n.nSettedParentId); }},
-    {"width", ValueForm::kInt, [](ReadContext&, Node& n, const char* t) { ScanInt(t, n.nWidth); }},
-    {"height", ValueForm::kInt, [](ReadContext&, Node& n, const char* t) { ScanInt(t, n.nHeight); }},
+    {"width", ValueForm::kSize, [](ReadContext&, Node& n, const char* t) { ScanInt(t, n.nWidth); }},
+    {"height", ValueForm::kSize, [](ReadContext&, Node& n, const char* t) { ScanInt(t, n.nHeight); }},
     {"is_3d", ValueForm::kFlag, [](ReadContext&, Node& n, const char* t) { n.bIs3D = IsOne(t); }},
     {"is_mp4", ValueForm::kFlag,
      [](ReadContext& c, Node& n, const char* t) {

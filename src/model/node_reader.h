@@ -17,11 +17,12 @@ struct ReadContext {
 };
 
 // How the reader scans the text of an element that sets one value: one
-// integer; an integer of which only 1 turns the flag on; one number; one
+// integer; one integer that is a size in pixels; an integer of which only 1
+// turns the flag on; one number; one
 // number whose element also makes the layer the camera, whatever its text;
 // up to four numbers (in time, duration, offset); up to three numbers; three
 // numbers in percent, each divided by 100 (a left-out one too); a text.
-enum class ValueForm { kInt, kFlag, kFloat, kCameraZoom, kTime, kVec3, kScale, kText };
+enum class ValueForm { kInt, kSize, kFlag, kFloat, kCameraZoom, kTime, kVec3, kScale, kText };
 
 // The form of a value element the reader knows by `name`; none for any other.
 std::optional<ValueForm> ValueFormOf(const char* name);

@@ -15,8 +15,8 @@ namespace {
 // The recording host's modules, found beside the program. Loaded with
 // global symbols; the library then finds them by name among the process's
 // modules, as it finds the engine's in a game.
-constexpr const char* kHostModules[] = {MOVA_TRACE_PICTOR, MOVA_TRACE_FIGURO, MOVA_TRACE_TESSERA,
-                                        MOVA_TRACE_VIDEO};
+constexpr const char* kHostModules[] = {MOVA_PICTOR_NAME, MOVA_FIGURO_NAME, MOVA_TESSERA_NAME,
+                                        MOVA_VIDEO_NAME};
 
 #if defined(_WIN32)
 void* LoadPath(const std::string& path, std::string& error) {
@@ -56,9 +56,9 @@ void* Load(const char* folders, const char* name, std::string& error) {
 
 bool LoadHostAndLibrary(MovaExports& e, std::string& error) {
     for (const char* name : kHostModules) {
-        if (!Load(MOVA_TRACE_MODULE_FOLDERS, name, error)) return false;
+        if (!Load(MOVA_RECORDING_HOST_FOLDERS, name, error)) return false;
     }
-    void* library = Load(MOVA_TRACE_LIBRARY_FOLDERS, MOVA_TRACE_LIBRARY, error);
+    void* library = Load(MOVA_LIBRARY_FOLDERS, MOVA_LIBRARY_NAME, error);
     if (!library) return false;
     if (!tools::RouteLibraryClock(library)) {
         error = "cannot give the library the tool's clock";

@@ -156,13 +156,4 @@ bool CheckValueElement(const xmlNode* element, const std::string& file, long lin
     return true;
 }
 
-bool IsFrameElement(const char* name, bool serial) {
-    if (std::strcmp(name, "time") == 0 || std::strcmp(name, "data") == 0) return true;
-    if (serial) return false;
-    for (const char* known : {"tan_in", "tan_out", "flags", "interpolation_in", "interpolation_out"}) {
-        if (std::strcmp(name, known) == 0) return true;
-    }
-    return false;
-}
-
 }  // namespace mova::inspect

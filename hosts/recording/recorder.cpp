@@ -1,7 +1,9 @@
 #include "recorder.h"
 
 #include <charconv>
+#include <climits>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -142,12 +144,12 @@ public:
 
 class RecordedFrame final : public VyrVideoFrame {
 public:
-    bool GetData(int* width, int* height, void** pixels) override;
+    VyrTruth GetData(int* width, int* height, void** pixels) override;
 };
 
 class RecordedVideo final : public VyrVideoDecoder {
 public:
-    bool Open(const char* path, int flags) override;
+    VyrTruth Open(const char* path, int flags) override;
     void Close() override;
     void Play(int flags) override;
     void Pause() override;
@@ -160,12 +162,12 @@ public:
     void Unused10() override { RECORD("video.slot10()"); }
     void Unused11() override { RECORD("video.slot11()"); }
     void Unused12() override { RECORD("video.slot12()"); }
-    bool SkipFrame() override;
+    VyrTruth SkipFrame() override;
     VyrVideoFrame* LockFrame() override;
     void UnlockFrame() override;
     void Unused16() override { RECORD("video.slot16()"); }
     void SeekMilliseconds(int position) override;
-    bool HasOpenVideo() override;
+    VyrTruth HasOpenVideo() override;
 };
 
 // What the video instance answers; the defaults are its behaviour unscripted.
@@ -183,8 +185,9 @@ struct VideoScript {
 struct OpenFile {
     std::string name;
     std::FILE* file = nullptr;
-    const std::string* memory = nullptr;
+    std::string* memory = nullptr;
     size_t position = 0;
+    bool read = false;   // a read has been asked for since the open
 };
 
 // The minimal standard generator: every product fits 64 bits, so no
@@ -222,6 +225,11 @@ struct State {
     int created[3] = {0, 0, 0};    // bitmap, texture, quad
     int releasedCount[3] = {0, 0, 0};
     int faults = 0;
+
+    long readLimit = -1;
+    long tellBias = 0;
+    long sizeChange = 0;
+    unsigned char trueByte = 1;
 
     int viewportAnswer = 1;
     int viewport[4] = {0, 0, 1280, 720};
@@ -366,12 +374,42 @@ void RecordFileCall(const std::string& line) {
     if (St().recordFileCalls) RECORD(line);
 }
 
+// True as the script answers it.
+VyrTruth Truth(bool value) { return value ? St().trueByte : 0; }
+
+// A tell that is `bias` off, within what a long holds.
+long Biased(long position, long bias) {
+    if (bias > 0 && position > LONG_MAX - bias) return LONG_MAX;
+    if (bias < 0 && position < LONG_MIN - bias) return LONG_MIN;
+    return position + bias;
+}
+
+// The byte count a read may deliver of the `wanted` ones.
+size_t ReadLimit(size_t wanted) {
+    long limit = St().readLimit;
+    return limit >= 0 && static_cast<unsigned long>(limit) < wanted ? static_cast<size_t>(limit) : wanted;
+}
+
+// The file that another program cuts short or writes on between the size
+// query and the read.
+void ChangeSize(std::string& file, long delta) {
+    if (delta < 0) {
+        size_t cut = static_cast<size_t>(-(delta + 1)) + 1;
+        file.resize(cut < file.size() ? file.size() - cut : 0);
+        return;
+    }
+    size_t grow = static_cast<size_t>(delta);
+    if (file.empty()) file.assign(grow, '\0');
+    for (size_t i = 0, n = file.size(); i < grow; ++i) file.push_back(file[i % n]);
+}
+
 // What fread gives: as many bytes as are left, up to size x count, with the
 // partial element at the end copied too.
 void MemoryRead(OpenFile& f, void* buffer, size_t size, size_t count) {
     size_t left = f.position < f.memory->size() ? f.memory->size() - f.position : 0;
     size_t wanted = size != 0 && count > left / size ? left : size * count;
     if (wanted > left) wanted = left;
+    wanted = ReadLimit(wanted);
     std::memcpy(buffer, f.memory->data() + f.position, wanted);
     f.position += wanted;
 }
@@ -389,7 +427,7 @@ void MemorySeek(OpenFile& f, long offset, int origin) {
 
 // ------------------------------------------------------------------ video --
 
-bool RecordedVideo::Open(const char* path, int flags) {
+VyrTruth RecordedVideo::Open(const char* path, int flags) {
     State& s = St();
     std::string name = path ? path : "";
     bool refused = false;
@@ -398,7 +436,7 @@ bool RecordedVideo::Open(const char* path, int flags) {
     }
     if (!refused) s.videoOpen = name;
     RECORD("video.Open(" + Quote(path) + Format(", %d) -> %d", flags, refused ? 0 : 1));
-    return !refused;
+    return Truth(!refused);
 }
 void RecordedVideo::Close() {
     St().videoOpen.clear();
@@ -406,10 +444,10 @@ void RecordedVideo::Close() {
 }
 void RecordedVideo::Play(int flags) { RECORD(Format("video.Play(%d)", flags)); }
 void RecordedVideo::Pause() { RECORD("video.Pause()"); }
-bool RecordedVideo::SkipFrame() {
+VyrTruth RecordedVideo::SkipFrame() {
     bool skip = St().videoScript.skipFrame;
     RECORD(Format("video.SkipFrame() -> %d", skip ? 1 : 0));
-    return skip;
+    return Truth(skip);
 }
 VyrVideoFrame* RecordedVideo::LockFrame() {
     if (!St().videoScript.frameAvailable) {
@@ -421,25 +459,25 @@ VyrVideoFrame* RecordedVideo::LockFrame() {
 }
 void RecordedVideo::UnlockFrame() { RECORD("video.UnlockFrame()"); }
 void RecordedVideo::SeekMilliseconds(int position) { RECORD(Format("video.Seek(%d)", position)); }
-bool RecordedVideo::HasOpenVideo() {
+VyrTruth RecordedVideo::HasOpenVideo() {
     const State& s = St();
     bool open = s.videoScript.readiness < 0 ? !s.videoOpen.empty() : s.videoScript.readiness != 0;
     RECORD(Format("video.HasOpenVideo() -> %d", open ? 1 : 0));
-    return open;
+    return Truth(open);
 }
-bool RecordedFrame::GetData(int* width, int* height, void** pixels) {
+VyrTruth RecordedFrame::GetData(int* width, int* height, void** pixels) {
     static uint32_t pixel = 0xffffffffu;
     const VideoScript& script = St().videoScript;
     if (!script.frameFilled) {
         RECORD("frame.GetData() -> 0");
-        return false;
+        return 0;
     }
     if (width) *width = script.frameSize[0];
     if (height) *height = script.frameSize[1];
     if (pixels) *pixels = script.nullPixels ? nullptr : &pixel;
     RECORD(Format("frame.GetData() -> 1 %dx%d%s", script.frameSize[0], script.frameSize[1],
                   script.nullPixels ? " null" : ""));
-    return true;
+    return Truth(true);
 }
 
 // ---------------------------------------------------------------- control --
@@ -465,6 +503,10 @@ void RecReset(void) {
     s.serial = 0;
     for (int k = 0; k < 3; ++k) s.created[k] = s.releasedCount[k] = 0;
     s.faults = 0;
+    s.readLimit = -1;
+    s.tellBias = 0;
+    s.sizeChange = 0;
+    s.trueByte = 1;
     s.viewportAnswer = 1;
     s.viewport[0] = 0;
     s.viewport[1] = 0;
@@ -525,6 +567,11 @@ void RecSetLogicViewport(int answer, int x, int y, int width, int height) {
     s.viewport[3] = height;
 }
 
+void RecSetReadLimit(long limit) { St().readLimit = limit < 0 ? -1 : limit; }
+void RecSetTellBias(long bias) { St().tellBias = bias; }
+void RecSetSizeChange(long delta) { St().sizeChange = delta; }
+void RecSetTrueByte(unsigned char value) { St().trueByte = value ? value : 1; }
+
 void RecSetTime(uint32_t milliseconds) { St().time = milliseconds; }
 // Modulo 2^32, as the system tick counter wraps.
 void RecAdvanceTime(uint32_t milliseconds) {
@@ -541,7 +588,7 @@ void RecGameCameraSaveCurrent(void) { RECORD("Vyr_GameCameraSaveCurrent()"); }
 void RecGameCameraRestoreLastSave(void) { RECORD("Vyr_GameCameraRestoreLastSave()"); }
 void RecSaveLogicViewport(void) { RECORD("Vyr_SaveLogicViewport()"); }
 
-bool RecGetLogicViewport(int* x, int* y, int* width, int* height) {
+VyrTruth RecGetLogicViewport(int* x, int* y, int* width, int* height) {
     State& s = St();
     if (s.viewportAnswer) {
         if (x) *x = s.viewport[0];
@@ -551,7 +598,7 @@ bool RecGetLogicViewport(int* x, int* y, int* width, int* height) {
     }
     RECORD(Format("Vyr_GetLogicViewport() -> %d (%d, %d, %d, %d)", s.viewportAnswer ? 1 : 0,
                   s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3]));
-    return s.viewportAnswer != 0;
+    return Truth(s.viewportAnswer != 0);
 }
 
 void RecGameCameraSetType(int type) { RECORD(Format("Vyr_GameCameraSetType(%d)", type)); }
@@ -625,7 +672,7 @@ void RecClearBuffer(int a1, int a2, int a3, int a4) {
 
 int RecPakFOpen(const char* path, VyrPakHandle* handle) {
     State& s = St();
-    const std::string* memory = nullptr;
+    std::string* memory = nullptr;
     if (path) {
         auto found = s.memoryFiles.find(path);
         if (found != s.memoryFiles.end()) memory = &found->second;
@@ -664,7 +711,12 @@ void RecPAKFRead(void* buffer, size_t size, size_t count, VyrPakHandle handle) {
     OpenFile* f = FileOf(handle);
     RecordFileCall("Vyr_PAKFRead(" + (f ? f->name : std::string("?")) +
                    Format(", %zu, %zu)", size, count));
-    if (f && f->file && buffer) std::fread(buffer, size, count, f->file);
+    if (f && f->memory && !f->read && St().sizeChange != 0) ChangeSize(*f->memory, St().sizeChange);
+    if (f) f->read = true;
+    if (f && f->file && buffer && size != 0) {
+        size_t wanted = count > SIZE_MAX / size ? SIZE_MAX : size * count;
+        std::fread(buffer, 1, ReadLimit(wanted), f->file);
+    }
     if (f && f->memory && buffer) MemoryRead(*f, buffer, size, count);
 }
 
@@ -680,6 +732,7 @@ long RecPakFTell(VyrPakHandle handle) {
     OpenFile* f = FileOf(handle);
     long position = f && f->file ? std::ftell(f->file) : -1;
     if (f && f->memory) position = static_cast<long>(f->position);
+    if (f) position = Biased(position, St().tellBias);
     RecordFileCall("Vyr_PakFTell(" + (f ? f->name : std::string("?")) + Format(") -> %ld", position));
     return position;
 }

@@ -55,6 +55,21 @@ REC_API int RecFaults(void);                 // double releases, calls on releas
 
 REC_API void RecSetLogicViewport(int answer, int x, int y, int width, int height);
 
+// ---- hostile answers: what a host may do that a careful one would not ----
+// Packed-file reads deliver at most `limit` bytes each (0: none); a negative
+// limit delivers all that is there.
+REC_API void RecSetReadLimit(long limit);
+// Tell answers the position plus `bias`, over- or under-reporting.
+REC_API void RecSetTellBias(long bias);
+// A memory file changes size by `delta` bytes at the first read after it was
+// opened (after the size was asked): cut short, or grown by repeating its
+// own bytes, for that open and every later one.
+REC_API void RecSetSizeChange(long delta);
+// Every true answer (the logical viewport, the video instance's Open,
+// SkipFrame and HasOpenVideo, the frame's GetData) is this byte instead of
+// 1; 0 puts 1 back.
+REC_API void RecSetTrueByte(unsigned char value);
+
 // The test's millisecond clock.
 REC_API void RecSetTime(uint32_t milliseconds);
 REC_API void RecAdvanceTime(uint32_t milliseconds);
@@ -65,7 +80,7 @@ REC_API void RecChangeViewportResolution(int x, int y, int width, int height, in
 REC_API void RecGameCameraSaveCurrent(void);
 REC_API void RecGameCameraRestoreLastSave(void);
 REC_API void RecSaveLogicViewport(void);
-REC_API bool RecGetLogicViewport(int* x, int* y, int* width, int* height);
+REC_API VyrTruth RecGetLogicViewport(int* x, int* y, int* width, int* height);
 REC_API void RecGameCameraSetType(int type);
 REC_API void RecGameCameraSetFov(float degrees);
 REC_API void RecGameCameraSet(float x, float y, float z, int mode);

@@ -1,5 +1,7 @@
 #include "model/data_file.h"
 
+#include <cstring>
+
 #include "session/log.h"
 
 namespace mova {
@@ -31,9 +33,13 @@ size_t ReadDataBytes(DataFile& file, int64_t offset, void* destination, size_t c
     if (offset < 0 || offset >= file.nSize) return 0;
     uint64_t available = static_cast<uint64_t>(file.nSize - offset);
     if (count > available) count = static_cast<size_t>(available);
+    // The host's read answers nothing: what it delivered is where the file
+    // position moved. A file that shrank, or a size that was over-reported,
+    // leaves the rest of the destination zero and unused, never stale.
+    std::memset(destination, 0, count);
     file.pHost->PakFSeek(file.hFile, static_cast<long>(offset), 0);
     file.pHost->PAKFRead(destination, count, 1, file.hFile);
-    return count;
+    return DeliveredBytes(file.pHost->PakFTell(file.hFile), offset, count);
 }
 
 size_t ReadDataBlockCount(DataFile& file, int64_t offset, size_t entrySize) {
@@ -52,9 +58,9 @@ DataBlock ReadDataBlock(DataFile& file, int64_t offset, size_t entrySize) {
     size_t entries = ReadDataBlockCount(file, offset, entrySize);
     if (entries == 0) return block;
     file.vecBlock.resize(entries * entrySize);
-    ReadDataBytes(file, offset + 4, file.vecBlock.data(), file.vecBlock.size());
+    size_t delivered = ReadDataBytes(file, offset + 4, file.vecBlock.data(), file.vecBlock.size());
     block.pEntries = file.vecBlock.data();
-    block.nCount = entries;
+    block.nCount = delivered / entrySize;
     return block;
 }
 

@@ -35,13 +35,24 @@ struct DataBlock {
 void OpenDataFile(DataFile& file, const HostApi& host, const std::string& path);
 
 // Reads up to `count` bytes at `offset` into `destination`; answers how many
-// it read (fewer at the end of the file, none outside it).
+// the host delivered (fewer at the end of the file, none outside it). The
+// bytes past those are zero.
 size_t ReadDataBytes(DataFile& file, int64_t offset, void* destination, size_t count);
+
+// How many of the `count` bytes asked for at `offset` a read delivered, from
+// the position the host's tell answers after it: none for a position before
+// the offset, never more than were asked for.
+inline size_t DeliveredBytes(long positionAfter, int64_t offset, size_t count) {
+    if (positionAfter <= offset) return 0;
+    uint64_t moved = static_cast<uint64_t>(positionAfter - offset);
+    return moved < count ? static_cast<size_t>(moved) : count;
+}
 
 // The block at `offset`: an int32 count, then that many entries of
 // `entrySize` bytes, read with one host read. A count past the end of the
-// file gives only the complete entries the file holds; a count of 0 or less
-// gives none.
+// file gives only the complete entries the file holds, and a read that
+// delivers fewer only the complete entries delivered; a count of 0 or less,
+// or one the host did not deliver, gives none.
 DataBlock ReadDataBlock(DataFile& file, int64_t offset, size_t entrySize);
 
 // The first half of ReadDataBlock, for a caller that reads the entries into

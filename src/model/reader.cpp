@@ -55,7 +55,10 @@ struct FileBuffer {
     int size = 0;
 };
 
-// The whole document in one read into one buffer of exactly its size.
+// The whole document in one read into one buffer of exactly its size. Only
+// what the host delivered is parsed (the read answers nothing: the position
+// after it tells), so a short read or a file that shrank since its size was
+// asked gives a shorter document, never bytes the host did not write.
 FileBuffer ReadDocument(const HostApi& host, const std::string& path) {
     FileBuffer buffer;
     VyrPakHandle handle = nullptr;
@@ -67,8 +70,8 @@ FileBuffer ReadDocument(const HostApi& host, const std::string& path) {
     if (size > 0 && size <= INT_MAX) {
         buffer.bytes.reset(new (std::nothrow) char[static_cast<size_t>(size)]);
         if (buffer.bytes) {
-            buffer.size = static_cast<int>(size);
             host.PAKFRead(buffer.bytes.get(), 1, static_cast<size_t>(size), handle);
+            buffer.size = static_cast<int>(DeliveredBytes(host.PakFTell(handle), 0, static_cast<size_t>(size)));
         }
     }
     host.PakFClose(handle);

@@ -51,7 +51,7 @@ void RenderFrame(const HostApi& host, Node* root, const CameraState& camera,
     }
     int x = 0, y = 0, width = 0, height = 0;
     // Answered false, the composition's viewport stays: only the camera is restored.
-    if (host.GetLogicViewport(&x, &y, &width, &height)) {
+    if (host.GetLogicViewport(&x, &y, &width, &height) != 0) {
         host.ChangeViewportResolution(x, y, width, height, 0);
     }
     host.GameCameraRestoreLastSave();

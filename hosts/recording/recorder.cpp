@@ -82,6 +82,9 @@ bool Recording();
 
 void Fault(const Object& o, const char* slot);
 
+// Runs the game's code that RecCallDuring set for `call`, if any.
+void During(const char* call);
+
 class RecordedTexture final : public VyrTexture, public Object {
 public:
     bool ownedByBitmap = false;
@@ -102,6 +105,7 @@ public:
         RECORD(name + Format(".Draw(%d, %d, %d, %d, %d, %d, %d, %d, %d, %s, ", x, y, a3, a4, a5,
                              alpha, a7, srcBlend, dstBlend, a10 ? "ptr" : "null") +
                Num(a11) + ", " + Num(a12) + ", " + Num(a13) + ")");
+        During("bitmap.Draw");
     }
     int Width() override {
         RECORD(name + ".Width() -> " + std::to_string(width));
@@ -129,6 +133,7 @@ public:
         if (released) Fault(*this, "Draw");
         RECORD(name + ".Draw(" + MatrixText(first) + ", " + MatrixText(second) +
                Format(", %d, %d)", src, dst));
+        During("quad.Draw");
     }
     void Unused4() override { RECORD(name + ".slot4()"); }
     void SetGeometry(int triangles, const float* positions, const float* texcoords) override {
@@ -239,6 +244,11 @@ struct State {
     RecordedFrame frame;
     std::string videoOpen;   // path of the open video, empty when none
     VideoScript videoScript;
+
+    std::string duringCall;
+    void (*duringFn)(void*) = nullptr;
+    void* duringContext = nullptr;
+    bool inDuring = false;
 };
 
 State& St() {
@@ -247,6 +257,14 @@ State& St() {
 }
 
 void Record(std::string line) { St().calls.push_back(std::move(line)); }
+
+void During(const char* call) {
+    State& s = St();
+    if (!s.duringFn || s.inDuring || s.duringCall != call) return;
+    s.inDuring = true;
+    s.duringFn(s.duringContext);
+    s.inDuring = false;
+}
 
 bool Recording() { return St().recordCalls; }
 
@@ -436,13 +454,17 @@ VyrTruth RecordedVideo::Open(const char* path, int flags) {
     }
     if (!refused) s.videoOpen = name;
     RECORD("video.Open(" + Quote(path) + Format(", %d) -> %d", flags, refused ? 0 : 1));
+    During("video.Open");
     return Truth(!refused);
 }
 void RecordedVideo::Close() {
     St().videoOpen.clear();
     RECORD("video.Close()");
 }
-void RecordedVideo::Play(int flags) { RECORD(Format("video.Play(%d)", flags)); }
+void RecordedVideo::Play(int flags) {
+    RECORD(Format("video.Play(%d)", flags));
+    During("video.Play");
+}
 void RecordedVideo::Pause() { RECORD("video.Pause()"); }
 VyrTruth RecordedVideo::SkipFrame() {
     bool skip = St().videoScript.skipFrame;
@@ -477,6 +499,7 @@ VyrTruth RecordedFrame::GetData(int* width, int* height, void** pixels) {
     if (pixels) *pixels = script.nullPixels ? nullptr : &pixel;
     RECORD(Format("frame.GetData() -> 1 %dx%d%s", script.frameSize[0], script.frameSize[1],
                   script.nullPixels ? " null" : ""));
+    During("frame.GetData");
     return Truth(true);
 }
 
@@ -514,6 +537,8 @@ void RecReset(void) {
     s.viewport[3] = 720;
     s.videoOpen.clear();
     s.videoScript = VideoScript();
+    s.duringFn = nullptr;
+    s.duringContext = nullptr;
 }
 
 int RecCallCount(void) { return static_cast<int>(St().calls.size()); }
@@ -572,6 +597,13 @@ void RecSetTellBias(long bias) { St().tellBias = bias; }
 void RecSetSizeChange(long delta) { St().sizeChange = delta; }
 void RecSetTrueByte(unsigned char value) { St().trueByte = value ? value : 1; }
 
+void RecCallDuring(const char* call, void (*fn)(void*), void* context) {
+    State& s = St();
+    s.duringCall = call ? call : "";
+    s.duringFn = call ? fn : nullptr;
+    s.duringContext = context;
+}
+
 void RecSetTime(uint32_t milliseconds) { St().time = milliseconds; }
 // Modulo 2^32, as the system tick counter wraps.
 void RecAdvanceTime(uint32_t milliseconds) {
@@ -623,6 +655,7 @@ VyrProcedure3D* RecSimple3DProcedureObjCreate(void* a1, int a2, int a3, int a4, 
     ++s.created[2];
     s.quads.push_back(std::move(quad));
     RECORD(call + " -> " + s.quads.back()->name);
+    During("Vyr_Simple3DProcedureObjCreate");
     return s.quads.back().get();
 }
 
@@ -637,6 +670,7 @@ VyrTexture* RecTexture3DCreate(const char* path) {
     ImageSize(path, width, height);
     RecordedTexture* texture = NewTexture(false);
     RECORD(call + " -> " + texture->name + Format(" %dx%d", width, height));
+    During("Vyr_Texture3DCreate");
     return texture;
 }
 
@@ -650,6 +684,7 @@ VyrBitmap* RecMyBitmapCreate(const char* path) {
     ImageSize(path, width, height);
     RecordedBitmap* bitmap = NewBitmap(width, height);
     RECORD(call + " -> " + bitmap->name + Format(" %dx%d", width, height));
+    During("Vyr_MyBitmapCreate");
     return bitmap;
 }
 
@@ -661,6 +696,7 @@ VyrBitmap* RecMyBitmapCreateEmpty(int width, int height) {
     }
     RecordedBitmap* bitmap = NewBitmap(width, height);
     RECORD(call + " -> " + bitmap->name);
+    During("Vyr_MyBitmapCreateEmpty");
     return bitmap;
 }
 
@@ -718,6 +754,7 @@ void RecPAKFRead(void* buffer, size_t size, size_t count, VyrPakHandle handle) {
         std::fread(buffer, 1, ReadLimit(wanted), f->file);
     }
     if (f && f->memory && buffer) MemoryRead(*f, buffer, size, count);
+    During("Vyr_PAKFRead");
 }
 
 void RecPakFSeek(VyrPakHandle handle, long offset, int origin) {

@@ -69,6 +69,13 @@ REC_API void RecSetSizeChange(long delta);
 // SkipFrame and HasOpenVideo, the frame's GetData) is this byte instead of
 // 1; 0 puts 1 back.
 REC_API void RecSetTrueByte(unsigned char value);
+// Every call of `call` ("bitmap.Draw", "quad.Draw", "Vyr_MyBitmapCreate",
+// "Vyr_MyBitmapCreateEmpty", "Vyr_Texture3DCreate",
+// "Vyr_Simple3DProcedureObjCreate", "Vyr_PAKFRead", "video.Open",
+// "video.Play", "frame.GetData") runs `fn(context)` just before it returns,
+// as a game's code may when the engine calls back into it; a call made from
+// inside `fn` runs no further `fn`. A null `fn` turns it off.
+REC_API void RecCallDuring(const char* call, void (*fn)(void* context), void* context);
 
 // The test's millisecond clock.
 REC_API void RecSetTime(uint32_t milliseconds);

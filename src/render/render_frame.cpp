@@ -34,7 +34,8 @@ void ApplyCamera(const HostApi& host, const CameraState& camera) {
 
 void RenderFrame(const HostApi& host, Node* root, const CameraState& camera,
                  const Matrix4& matIdentity, const std::string& resourceFolder,
-                 float compositionTime, DrawList& drawList, DrawRecordPool& drawRecordPool) {
+                 float compositionTime, DrawList& drawList, DrawRecordPool& drawRecordPool,
+                 bool drawLayers) {
     if (!root) return;
     host.GameCameraSaveCurrent();
     host.SaveLogicViewport();
@@ -45,8 +46,10 @@ void RenderFrame(const HostApi& host, Node* root, const CameraState& camera,
     // anything else below (a video frame upload), so that the host's camera
     // and viewport come back whatever the drawing meets.
     try {
-        DrawTree(*root, camera, matIdentity, resourceFolder, compositionTime, drawList,
-                 drawRecordPool);
+        if (drawLayers) {
+            DrawTree(*root, camera, matIdentity, resourceFolder, compositionTime, drawList,
+                     drawRecordPool);
+        }
     } catch (...) {
     }
     int x = 0, y = 0, width = 0, height = 0;

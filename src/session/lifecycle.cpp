@@ -132,6 +132,7 @@ void LinkComposition(Session& s, bool hasVideo) {
 }
 
 void UnloadComposition(Session& s) {
+    s.bUpdated = false;
     FreeDrawRecords(s.drawList, s.drawRecordPool);
     if (s.bVideoPresent) {
         VideoPlayer& player = GetVideoPlayer();

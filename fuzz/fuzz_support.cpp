@@ -95,7 +95,8 @@ ModuleLookup RecordingModules(bool present) {
 }
 
 void SetReadLimit(uint8_t b) { RecSetReadLimit(b == 0 ? -1 : (b - 1) * 9L); }
-void SetTellBias(uint8_t b) { RecSetTellBias(static_cast<int8_t>(b) * 37L); }
+// The low bit: the size alone is off, or every position.
+void SetTellBias(uint8_t b) { RecSetTellBias(static_cast<int8_t>(b) / 2 * 37L, b & 1); }
 void SetSizeChange(uint8_t b) { RecSetSizeChange(static_cast<int8_t>(b) * 7L); }
 void SetTrueByte(uint8_t b) { RecSetTrueByte(b); }
 void SetCreateFailures(uint8_t b) { RecFailCreatesAtRandom(b, b == 0 ? 0 : b % 4 * 30 + 10); }

@@ -233,6 +233,7 @@ struct State {
 
     long readLimit = -1;
     long tellBias = 0;
+    bool tellBiasAtEndOnly = false;
     long sizeChange = 0;
     unsigned char trueByte = 1;
 
@@ -423,13 +424,19 @@ void ChangeSize(std::string& file, long delta) {
 
 // What fread gives: as many bytes as are left, up to size x count, with the
 // partial element at the end copied too.
-void MemoryRead(OpenFile& f, void* buffer, size_t size, size_t count) {
+size_t MemoryRead(OpenFile& f, void* buffer, size_t size, size_t count) {
     size_t left = f.position < f.memory->size() ? f.memory->size() - f.position : 0;
     size_t wanted = size != 0 && count > left / size ? left : size * count;
     if (wanted > left) wanted = left;
     wanted = ReadLimit(wanted);
     std::memcpy(buffer, f.memory->data() + f.position, wanted);
     f.position += wanted;
+    return wanted;
+}
+
+bool FilesHostile() {
+    const State& s = St();
+    return s.readLimit >= 0 || s.tellBias != 0 || s.sizeChange != 0;
 }
 
 // What fseek does: any position from 0 up, also past the end; a position
@@ -528,6 +535,7 @@ void RecReset(void) {
     s.faults = 0;
     s.readLimit = -1;
     s.tellBias = 0;
+    s.tellBiasAtEndOnly = false;
     s.sizeChange = 0;
     s.trueByte = 1;
     s.viewportAnswer = 1;
@@ -593,7 +601,10 @@ void RecSetLogicViewport(int answer, int x, int y, int width, int height) {
 }
 
 void RecSetReadLimit(long limit) { St().readLimit = limit < 0 ? -1 : limit; }
-void RecSetTellBias(long bias) { St().tellBias = bias; }
+void RecSetTellBias(long bias, int atEndOnly) {
+    St().tellBias = bias;
+    St().tellBiasAtEndOnly = atEndOnly != 0;
+}
 void RecSetSizeChange(long delta) { St().sizeChange = delta; }
 void RecSetTrueByte(unsigned char value) { St().trueByte = value ? value : 1; }
 
@@ -749,11 +760,16 @@ void RecPAKFRead(void* buffer, size_t size, size_t count, VyrPakHandle handle) {
                    Format(", %zu, %zu)", size, count));
     if (f && f->memory && !f->read && St().sizeChange != 0) ChangeSize(*f->memory, St().sizeChange);
     if (f) f->read = true;
-    if (f && f->file && buffer && size != 0) {
-        size_t wanted = count > SIZE_MAX / size ? SIZE_MAX : size * count;
-        std::fread(buffer, 1, ReadLimit(wanted), f->file);
+    if (!f || !buffer || size == 0 || count > SIZE_MAX / size) return During("Vyr_PAKFRead");
+    const size_t wanted = size * count;
+    size_t delivered = 0;
+    if (f->file) delivered = std::fread(buffer, 1, ReadLimit(wanted), f->file);
+    if (f->memory) delivered = MemoryRead(*f, buffer, size, count);
+    // What a short read leaves in the rest of the buffer is indeterminate; a
+    // hostile host makes it plain.
+    if (delivered < wanted && FilesHostile()) {
+        std::memset(static_cast<char*>(buffer) + delivered, '9', wanted - delivered);
     }
-    if (f && f->memory && buffer) MemoryRead(*f, buffer, size, count);
     During("Vyr_PAKFRead");
 }
 
@@ -769,7 +785,13 @@ long RecPakFTell(VyrPakHandle handle) {
     OpenFile* f = FileOf(handle);
     long position = f && f->file ? std::ftell(f->file) : -1;
     if (f && f->memory) position = static_cast<long>(f->position);
-    if (f) position = Biased(position, St().tellBias);
+    bool atEnd = f && f->memory && f->position >= f->memory->size();
+    if (f && f->file) {
+        std::fseek(f->file, 0, SEEK_END);
+        atEnd = std::ftell(f->file) == position;
+        std::fseek(f->file, position, SEEK_SET);
+    }
+    if (f && (!St().tellBiasAtEndOnly || atEnd)) position = Biased(position, St().tellBias);
     RecordFileCall("Vyr_PakFTell(" + (f ? f->name : std::string("?")) + Format(") -> %ld", position));
     return position;
 }

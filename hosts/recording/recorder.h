@@ -57,10 +57,14 @@ REC_API void RecSetLogicViewport(int answer, int x, int y, int width, int height
 
 // ---- hostile answers: what a host may do that a careful one would not ----
 // Packed-file reads deliver at most `limit` bytes each (0: none); a negative
-// limit delivers all that is there.
+// limit delivers all that is there. While any of these three is set, a read
+// that delivers less than asked fills the rest of the buffer with '9's:
+// what a short read leaves there is indeterminate.
 REC_API void RecSetReadLimit(long limit);
-// Tell answers the position plus `bias`, over- or under-reporting.
-REC_API void RecSetTellBias(long bias);
+// Tell answers the position plus `bias`, over- or under-reporting: every
+// position (as a packed file's place in its archive would), or with
+// `atEndOnly` only the end of the file, its size.
+REC_API void RecSetTellBias(long bias, int atEndOnly);
 // A memory file changes size by `delta` bytes at the first read after it was
 // opened (after the size was asked): cut short, or grown by repeating its
 // own bytes, for that open and every later one.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/host_api.h"
+#include "model/pak_file.h"
 
 namespace mova {
 
@@ -20,7 +21,7 @@ struct DataFile {
     const HostApi* pHost = nullptr;
     VyrPakHandle hFile = nullptr;   // null when the open failed: every read then gives nothing
     uint32_t nHeader = 0;           // the first four bytes, not interpreted
-    int64_t nSize = 0;              // taken once at open; no read goes past it
+    PakExtent extent;               // taken once at open; no read goes past its size
     std::vector<unsigned char> vecBlock;   // the entries of the latest block, reused
 };
 
@@ -39,14 +40,6 @@ void OpenDataFile(DataFile& file, const HostApi& host, const std::string& path);
 // bytes past those are zero.
 size_t ReadDataBytes(DataFile& file, int64_t offset, void* destination, size_t count);
 
-// How many of the `count` bytes asked for at `offset` a read delivered, from
-// the position the host's tell answers after it: none for a position before
-// the offset, never more than were asked for.
-inline size_t DeliveredBytes(long positionAfter, int64_t offset, size_t count) {
-    if (positionAfter <= offset) return 0;
-    uint64_t moved = static_cast<uint64_t>(positionAfter - offset);
-    return moved < count ? static_cast<size_t>(moved) : count;
-}
 
 // The block at `offset`: an int32 count, then that many entries of
 // `entrySize` bytes, read with one host read. A count past the end of the

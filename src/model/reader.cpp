@@ -7,6 +7,7 @@
 #include <libxml/parser.h>
 
 #include "model/data_file.h"
+#include "model/pak_file.h"
 #include "model/node_reader.h"
 #include "model/tree.h"
 #include "model/xml_text.h"
@@ -63,15 +64,14 @@ FileBuffer ReadDocument(const HostApi& host, const std::string& path) {
     FileBuffer buffer;
     VyrPakHandle handle = nullptr;
     if (host.PakFOpen(path.c_str(), &handle) != 0 || !handle) return buffer;
-    host.PakFSeek(handle, 0, 2);
-    long size = host.PakFTell(handle);
-    host.PakFSeek(handle, 0, 0);
+    const PakExtent extent = MeasurePakFile(host, handle);
     // libxml2 takes the length as an int.
-    if (size > 0 && size <= INT_MAX) {
-        buffer.bytes.reset(new (std::nothrow) char[static_cast<size_t>(size)]);
+    if (extent.nSize > 0 && extent.nSize <= INT_MAX) {
+        const auto size = static_cast<size_t>(extent.nSize);
+        buffer.bytes.reset(new (std::nothrow) char[size]);
         if (buffer.bytes) {
-            host.PAKFRead(buffer.bytes.get(), 1, static_cast<size_t>(size), handle);
-            buffer.size = static_cast<int>(DeliveredBytes(host.PakFTell(handle), 0, static_cast<size_t>(size)));
+            host.PAKFRead(buffer.bytes.get(), 1, size, handle);
+            buffer.size = static_cast<int>(DeliveredBytes(host, handle, extent, 0, size));
         }
     }
     host.PakFClose(handle);

@@ -192,7 +192,10 @@ struct OpenFile {
     std::FILE* file = nullptr;
     std::string* memory = nullptr;
     size_t position = 0;
-    bool read = false;   // a read has been asked for since the open
+    std::string path;          // as opened, with forward slashes
+    bool read = false;         // a read has been asked for since the open
+    bool soughtEnd = false;    // the latest call was a seek to the end
+    bool hostile = false;      // the hostile file answers apply to it
 };
 
 // The minimal standard generator: every product fits 64 bits, so no
@@ -234,6 +237,7 @@ struct State {
     long readLimit = -1;
     long tellBias = 0;
     bool tellBiasAtEndOnly = false;
+    std::string hostileSuffix;
     long sizeChange = 0;
     unsigned char trueByte = 1;
 
@@ -428,15 +432,34 @@ size_t MemoryRead(OpenFile& f, void* buffer, size_t size, size_t count) {
     size_t left = f.position < f.memory->size() ? f.memory->size() - f.position : 0;
     size_t wanted = size != 0 && count > left / size ? left : size * count;
     if (wanted > left) wanted = left;
-    wanted = ReadLimit(wanted);
+    if (f.hostile) wanted = ReadLimit(wanted);
     std::memcpy(buffer, f.memory->data() + f.position, wanted);
     f.position += wanted;
     return wanted;
 }
 
-bool FilesHostile() {
+bool FilesHostile(const OpenFile& f) {
     const State& s = St();
-    return s.readLimit >= 0 || s.tellBias != 0 || s.sizeChange != 0;
+    return f.hostile && (s.readLimit >= 0 || s.tellBias != 0 || s.sizeChange != 0);
+}
+
+// A file on disk is rewritten in place, its handle kept.
+void ChangeSize(OpenFile& f, long delta) {
+    if (f.memory) return ChangeSize(*f.memory, delta);
+    if (!f.file) return;
+    long position = std::ftell(f.file);
+    std::string bytes;
+    std::fseek(f.file, 0, SEEK_SET);
+    for (int c; (c = std::fgetc(f.file)) != EOF;) bytes.push_back(static_cast<char>(c));
+    ChangeSize(bytes, delta);
+    std::FILE* rewritten = std::freopen(f.path.c_str(), "w+b", f.file);
+    if (!rewritten) {
+        f.file = nullptr;
+        return;
+    }
+    f.file = rewritten;
+    std::fwrite(bytes.data(), 1, bytes.size(), f.file);
+    std::fseek(f.file, position, SEEK_SET);
 }
 
 // What fseek does: any position from 0 up, also past the end; a position
@@ -536,6 +559,7 @@ void RecReset(void) {
     s.readLimit = -1;
     s.tellBias = 0;
     s.tellBiasAtEndOnly = false;
+    s.hostileSuffix.clear();
     s.sizeChange = 0;
     s.trueByte = 1;
     s.viewportAnswer = 1;
@@ -607,6 +631,7 @@ void RecSetTellBias(long bias, int atEndOnly) {
 }
 void RecSetSizeChange(long delta) { St().sizeChange = delta; }
 void RecSetTrueByte(unsigned char value) { St().trueByte = value ? value : 1; }
+void RecSetHostileFiles(const char* suffix) { St().hostileSuffix = suffix ? suffix : ""; }
 
 void RecCallDuring(const char* call, void (*fn)(void*), void* context) {
     State& s = St();
@@ -737,6 +762,8 @@ int RecPakFOpen(const char* path, VyrPakHandle* handle) {
     auto open = std::make_unique<OpenFile>();
     open->name = "file#" + std::to_string(++s.serial);
     open->file = file;
+    open->path = name;
+    open->hostile = name.ends_with(s.hostileSuffix);
     open->memory = memory;
     s.files.push_back(std::move(open));
     if (handle) *handle = s.files.back().get();
@@ -758,16 +785,19 @@ void RecPAKFRead(void* buffer, size_t size, size_t count, VyrPakHandle handle) {
     OpenFile* f = FileOf(handle);
     RecordFileCall("Vyr_PAKFRead(" + (f ? f->name : std::string("?")) +
                    Format(", %zu, %zu)", size, count));
-    if (f && f->memory && !f->read && St().sizeChange != 0) ChangeSize(*f->memory, St().sizeChange);
-    if (f) f->read = true;
+    if (f && f->hostile && !f->read && St().sizeChange != 0) ChangeSize(*f, St().sizeChange);
+    if (f) {
+        f->read = true;
+        f->soughtEnd = false;
+    }
     if (!f || !buffer || size == 0 || count > SIZE_MAX / size) return During("Vyr_PAKFRead");
     const size_t wanted = size * count;
     size_t delivered = 0;
-    if (f->file) delivered = std::fread(buffer, 1, ReadLimit(wanted), f->file);
+    if (f->file) delivered = std::fread(buffer, 1, f->hostile ? ReadLimit(wanted) : wanted, f->file);
     if (f->memory) delivered = MemoryRead(*f, buffer, size, count);
     // What a short read leaves in the rest of the buffer is indeterminate; a
     // hostile host makes it plain.
-    if (delivered < wanted && FilesHostile()) {
+    if (delivered < wanted && FilesHostile(*f)) {
         std::memset(static_cast<char*>(buffer) + delivered, '9', wanted - delivered);
     }
     During("Vyr_PAKFRead");
@@ -779,19 +809,14 @@ void RecPakFSeek(VyrPakHandle handle, long offset, int origin) {
                    Format(", %ld, %d)", offset, origin));
     if (f && f->file) std::fseek(f->file, offset, origin == 2 ? SEEK_END : origin == 1 ? SEEK_CUR : SEEK_SET);
     if (f && f->memory) MemorySeek(*f, offset, origin);
+    if (f) f->soughtEnd = origin == 2;
 }
 
 long RecPakFTell(VyrPakHandle handle) {
     OpenFile* f = FileOf(handle);
     long position = f && f->file ? std::ftell(f->file) : -1;
     if (f && f->memory) position = static_cast<long>(f->position);
-    bool atEnd = f && f->memory && f->position >= f->memory->size();
-    if (f && f->file) {
-        std::fseek(f->file, 0, SEEK_END);
-        atEnd = std::ftell(f->file) == position;
-        std::fseek(f->file, position, SEEK_SET);
-    }
-    if (f && (!St().tellBiasAtEndOnly || atEnd)) position = Biased(position, St().tellBias);
+    if (f && f->hostile && (!St().tellBiasAtEndOnly || f->soughtEnd)) position = Biased(position, St().tellBias);
     RecordFileCall("Vyr_PakFTell(" + (f ? f->name : std::string("?")) + Format(") -> %ld", position));
     return position;
 }

@@ -63,12 +63,16 @@ REC_API void RecSetLogicViewport(int answer, int x, int y, int width, int height
 REC_API void RecSetReadLimit(long limit);
 // Tell answers the position plus `bias`, over- or under-reporting: every
 // position (as a packed file's place in its archive would), or with
-// `atEndOnly` only the end of the file, its size.
+// `atEndOnly` only right after a seek to the end, the size.
 REC_API void RecSetTellBias(long bias, int atEndOnly);
-// A memory file changes size by `delta` bytes at the first read after it was
+// A file changes size by `delta` bytes at the first read after it was
 // opened (after the size was asked): cut short, or grown by repeating its
-// own bytes, for that open and every later one.
+// own bytes, for that open and every later one (a file on disk is
+// rewritten).
 REC_API void RecSetSizeChange(long delta);
+// The three above apply only to files opened from now on whose path ends
+// with `suffix` ("" for all, as after RecReset).
+REC_API void RecSetHostileFiles(const char* suffix);
 // Every true answer (the logical viewport, the video instance's Open,
 // SkipFrame and HasOpenVideo, the frame's GetData) is this byte instead of
 // 1; 0 puts 1 back.

@@ -13,10 +13,10 @@ constexpr int kCameraTarget = 2;
 
 void DrawTree(Node& root, const CameraState& camera, const Matrix4& matIdentity,
               const std::string& resourceFolder, float compositionTime, DrawList& drawList,
-              DrawRecordPool& drawRecordPool) {
+              DrawRecordPool& drawRecordPool, VideoPlayer* videoPlayer) {
     RecycleDrawRecords(drawList, drawRecordPool);
     CollectDrawRecords(root, DrawTraversal{&root, compositionTime, resourceFolder, drawList,
-                                           drawRecordPool});
+                                           drawRecordPool, videoPlayer});
     FlushDrawList(drawList, camera.vCameraEye, matIdentity);
 }
 
@@ -35,7 +35,7 @@ void ApplyCamera(const HostApi& host, const CameraState& camera) {
 void RenderFrame(const HostApi& host, Node* root, const CameraState& camera,
                  const Matrix4& matIdentity, const std::string& resourceFolder,
                  float compositionTime, DrawList& drawList, DrawRecordPool& drawRecordPool,
-                 bool drawLayers) {
+                 VideoPlayer* videoPlayer, bool drawLayers) {
     if (!root) return;
     host.GameCameraSaveCurrent();
     host.SaveLogicViewport();
@@ -48,7 +48,7 @@ void RenderFrame(const HostApi& host, Node* root, const CameraState& camera,
     try {
         if (drawLayers) {
             DrawTree(*root, camera, matIdentity, resourceFolder, compositionTime, drawList,
-                     drawRecordPool);
+                     drawRecordPool, videoPlayer);
         }
     } catch (...) {
     }

@@ -4,7 +4,7 @@
 #include <mova/mova_render.h>
 
 #include "platform/compiler.h"
-#include "session/log.h"
+#include "log/log.h"
 #include "session/player.h"
 
 namespace {

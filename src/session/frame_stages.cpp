@@ -34,7 +34,7 @@ void RenderStage(Session& s) {
     // Before the first update every layer would be drawn at the origin,
     // fully opaque: the frame is the host's camera and viewport alone.
     RenderFrame(s.host, s.pRoot, s.camera, s.matIdentity, s.strResourceFolder, s.fCompositionTime,
-                s.drawList, s.drawRecordPool, s.bUpdated);
+                s.drawList, s.drawRecordPool, VideoPlayerOf(s), s.bUpdated);
 }
 
 }  // namespace mova

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "reader_fixture.h"
@@ -36,6 +37,10 @@ struct Counts {
     size_t samples, rotate, keys;
     bool operator==(const Counts&) const = default;
 };
+
+void PrintTo(const Counts& c, std::ostream* out) {
+    *out << "{" << c.samples << " samples, " << c.rotate << " rotate, " << c.keys << " keys}";
+}
 
 Counts CountsOf(const Node& root) {
     return {root.trackPos.vecSamples.size(), root.trackRotate.vecSamples.size(), root.vecKeyScale.size()};

@@ -37,6 +37,13 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "i.86")
   target_compile_options(mova_options INTERFACE -msse2 -mfpmath=sse -mstackrealign)
 endif()
 
+# Emscripten leaves exceptions uncaught unless asked; the exports catch what
+# might be thrown under them, as on every other target.
+if(EMSCRIPTEN)
+  target_compile_options(mova_options INTERFACE -fexceptions)
+  target_link_options(mova_options INTERFACE -fexceptions)
+endif()
+
 if(WIN32)
   target_compile_definitions(mova_options INTERFACE WIN32_LEAN_AND_MEAN NOMINMAX)
 endif()

@@ -242,6 +242,9 @@ async function openDocument(doc, { autoplay = true } = {}) {
   const canvas = $("view");
   canvas.width = state.width;
   canvas.height = state.height;
+  // Small compositions are shown at a whole multiple of their size.
+  const scale = Math.max(1, Math.min(4, Math.floor(720 / state.width)));
+  canvas.style.width = `${state.width * scale}px`;
   if (!state.api.open(doc, state.width, state.height)) {
     setStatus(`Cannot show ${state.width} x ${state.height}: ${state.api.error()}`, true);
     return false;
@@ -439,19 +442,23 @@ const viewer = {
     for (let i = 0; i < rgba.length; i += 0x8000) text += String.fromCharCode.apply(null, rgba.subarray(i, i + 0x8000));
     return btoa(text);
   },
-  // Milliseconds of the page's thread for `frames` frames of playback.
+  // The page thread's milliseconds for each of `frames` frames of playback,
+  // one per animation frame as the viewer plays, 40 ms of clock apart.
   timeFrames(frames) {
-    state.playing = false;
+    pause();
     state.api.setPause(false, 0);
-    const samples = [];
-    for (let i = 0; i < frames; ++i) {
-      clock.tick = (clock.tick + 40) >>> 0;
-      const t0 = performance.now();
-      state.api.frame();
-      samples.push(performance.now() - t0);
-      if (state.api.finished()) state.api.restart();
-    }
-    return samples;
+    const each = [];
+    return new Promise((resolve) => {
+      const next = () => {
+        clock.tick = (clock.tick + 40) >>> 0;
+        const t0 = performance.now();
+        state.api.frame();
+        if (state.api.finished()) state.api.restart();
+        each.push(performance.now() - t0);
+        if (each.length < frames) requestAnimationFrame(next); else resolve(each);
+      };
+      requestAnimationFrame(next);
+    });
   },
 };
 window.viewer = viewer;

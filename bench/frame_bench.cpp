@@ -13,6 +13,12 @@
 //               literal scan over all samples (the order flag cleared)
 //   static      the same layers without any track: after the first frame
 //               nothing is dirty
+//
+// Reference runs the plain reference loop (reference_loop.h) on the same
+// layers, sequential and random. Frame2D and Reference2D are the flat
+// workload other players are measured on: unlinked flat layers animated on
+// position, scale, rotation and opacity, each track's keys spread over ten
+// seconds, no camera.
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +27,9 @@
 
 #include "bench_host.h"
 #include "generator.h"
+#include "reference_loop.h"
 #include "model/node.h"
+#include "model/node_tracks.h"
 #include "session/lifecycle.h"
 #include "session/player.h"
 
@@ -41,22 +49,18 @@ const char* ModeName(int64_t mode) {
 }
 
 void ForceFullScan(Node* node, void*) {
-    for (Track* track : {&node->trackPos, &node->trackScale, &node->trackRotate, &node->trackRotateX,
-                         &node->trackRotateY, &node->trackOrientation, &node->trackAlpha,
-                         &node->trackAnchorPoint}) {
-        track->bSamplesAscending = false;
-    }
+    for (const NodeTrack& t : kNodeTracks) (node->*(t.track)).bSamplesAscending = false;
 }
 
-void Frame(benchmark::State& state) {
-    const int32_t layers = static_cast<int32_t>(state.range(0));
-    const int64_t mode = state.range(1);
-    bench::DocumentShape shape;
-    shape.nLayers = layers;
-    shape.bSideData = true;   // loads faster; the tree is the one the inline document gives
-    shape.bAnimated = mode != kStatic;
-    const bench::DocumentFiles& files = bench::WrittenDocument(shape, bench::BenchFolder());
+void CountPerLayer(benchmark::State& state, int32_t layers) {
+    state.counters["per_layer"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * layers,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
 
+// Frames of the player on the document of `shape`, in `mode`.
+void RunPlayer(benchmark::State& state, const bench::DocumentShape& shape, int64_t mode) {
+    const bench::DocumentFiles& files = bench::WrittenDocument(shape, bench::BenchFolder());
     auto s = std::make_unique<Session>();
     s->host = bench::QuietHostApi();
     s->bBindingPending = false;
@@ -69,7 +73,6 @@ void Frame(benchmark::State& state) {
     }
     MovaMainRender(*s);
     if (mode == kFullScan) WalkTree(s->pRoot, ForceFullScan, nullptr);
-
     const float duration = files.doc.fDuration;
     uint32_t seed = 12345;
     for (auto _ : state) {
@@ -84,11 +87,79 @@ void Frame(benchmark::State& state) {
         MovaMainLoop(*s);
         MovaMainRender(*s);
     }
-    state.counters["per_layer"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * layers,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.SetLabel(ModeName(mode));
+    CountPerLayer(state, shape.nLayers);
     MovaUnLoad(*s);
+}
+
+void Frame(benchmark::State& state) {
+    const int64_t mode = state.range(1);
+    bench::DocumentShape shape;
+    shape.nLayers = static_cast<int32_t>(state.range(0));
+    shape.bSideData = true;   // loads faster; the tree is the one the inline document gives
+    shape.bAnimated = mode != kStatic;
+    RunPlayer(state, shape, mode);
+    state.SetLabel(ModeName(mode));
+}
+
+// The reference loop over the same layers: 60 Hz steps through the play
+// time, or a random time every frame.
+void RunReference(benchmark::State& state, const bench::DocumentShape& shape, bool randomSeeks) {
+    bench::ReferenceLoop loop(shape);
+    const float duration = bench::DocumentDuration(shape);
+    float t = 0;
+    uint32_t seed = 12345;
+    loop.Frame(t);
+    for (auto _ : state) {
+        if (randomSeeks) {
+            seed = seed * 1664525u + 1013904223u;
+            t = static_cast<float>(seed >> 8) / 16777216.0f * duration;
+        } else {
+            t += 0.016f;
+            if (t > duration) t = 0;
+        }
+        loop.Frame(t);
+        benchmark::DoNotOptimize(loop.Checksum());
+    }
+    CountPerLayer(state, shape.nLayers);
+}
+
+void Reference(benchmark::State& state) {
+    bench::DocumentShape shape;
+    shape.nLayers = static_cast<int32_t>(state.range(0));
+    const bool random = state.range(1) == kRandom;
+    RunReference(state, shape, random);
+    state.SetLabel(ModeName(state.range(1)));
+}
+
+bench::DocumentShape FlatShape(int64_t layers, int64_t keys) {
+    bench::DocumentShape shape;
+    shape.nLayers = static_cast<int32_t>(layers);
+    shape.nSamplesPerTrack = static_cast<int32_t>(keys);
+    shape.bSideData = true;
+    shape.bLinked = false;
+    shape.bCamera = false;
+    shape.nTrackMask = bench::kTrackBit(0) | bench::kTrackBit(1) | bench::kTrackBit(4) | bench::kTrackBit(7);
+    shape.fKeySpan = 10;
+    return shape;
+}
+
+void Frame2D(benchmark::State& state) {
+    RunPlayer(state, FlatShape(state.range(0), state.range(1)), kSequential);
+}
+void Reference2D(benchmark::State& state) {
+    RunReference(state, FlatShape(state.range(0), state.range(1)), false);
+}
+
+void FlatSizes(benchmark::internal::Benchmark* b) {
+    for (int64_t layers : {1000, 10000}) {
+        for (int64_t keys : {2, 30, 300}) b->Args({layers, keys});
+    }
+}
+
+void ReferenceSizes(benchmark::internal::Benchmark* b) {
+    for (int64_t layers : {100, 1000, 10000}) {
+        for (int64_t mode : {kSequential, kRandom}) b->Args({layers, mode});
+    }
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -98,6 +169,9 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(Frame)->ArgNames({"layers", "mode"})->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Reference)->ArgNames({"layers", "mode"})->Apply(ReferenceSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Frame2D)->ArgNames({"layers", "keys"})->Apply(FlatSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Reference2D)->ArgNames({"layers", "keys"})->Apply(FlatSizes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

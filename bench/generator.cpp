@@ -32,12 +32,6 @@ uint32_t Mix(uint32_t a, uint32_t b, uint32_t c) {
     return h;
 }
 
-// Quarters, so that the text is short and reads back exactly.
-float Value(const TrackKind& kind, uint32_t layer, uint32_t track, uint32_t sample, uint32_t component) {
-    uint32_t h = Mix(layer, track * 4 + component, sample);
-    float unit = static_cast<float>(h % 1024) / 1024.0f;
-    return kind.base + static_cast<float>(static_cast<int32_t>(unit * kind.spread * 4)) / 4;
-}
 
 class Writer {
 public:
@@ -84,19 +78,19 @@ void WriteTrack(Context& c, uint32_t layer, uint32_t trackIndex, int32_t samples
         w.Text(" data=\"").Int(static_cast<int64_t>(data.size())).Text(" ").Int(samples).Text("\"/>");
         PutWord(data, static_cast<uint32_t>(samples));
         for (int32_t i = 0; i < samples; ++i) {
-            PutWord(data, std::bit_cast<uint32_t>(static_cast<float>(i) / kSampleRate));
+            PutWord(data, std::bit_cast<uint32_t>(SampleTime(c.shape, i)));
             for (int k = 0; k < kind.components; ++k) {
-                PutWord(data, std::bit_cast<uint32_t>(Value(kind, layer, trackIndex, i, k)));
+                PutWord(data, std::bit_cast<uint32_t>(SampleValue(layer, trackIndex, i, k)));
             }
         }
         return;
     }
     w.Text(">");
     for (int32_t i = 0; i < samples; ++i) {
-        w.Text("<frame><time>").Float(static_cast<float>(i) / kSampleRate).Text("</time><data>");
+        w.Text("<frame><time>").Float(SampleTime(c.shape, i)).Text("</time><data>");
         for (int k = 0; k < kind.components; ++k) {
             if (k) w.Text(",");
-            w.Float(Value(kind, layer, trackIndex, i, k));
+            w.Float(SampleValue(layer, trackIndex, i, k));
         }
         w.Text("</data></frame>");
     }
@@ -120,7 +114,11 @@ void WriteLayer(Context& c, int32_t id) {
     w.Text("<file_name>layer.png</file_name><pos>").Int(id % 1280).Text(",").Int(id % 720);
     w.Text(",0</pos><anchorpoint>32,32,0</anchorpoint><scale>100,100,100</scale>");
     if (shape.bAnimated) {
-        for (uint32_t t = 0; t < static_cast<uint32_t>(shape.nTracks) && t < 8; ++t) WriteTrack(c, static_cast<uint32_t>(id), t, shape.nSamplesPerTrack);
+        for (uint32_t t = 0; t < static_cast<uint32_t>(shape.nTracks) && t < 8; ++t) {
+            if (shape.nTrackMask & kTrackBit(static_cast<int>(t))) {
+                WriteTrack(c, static_cast<uint32_t>(id), t, shape.nSamplesPerTrack);
+            }
+        }
     }
     w.Text("</layer>");
 }
@@ -136,10 +134,32 @@ void WriteCamera(Context& c, int32_t id) {
 
 }  // namespace
 
+// Quarters, so that the text is short and reads back exactly.
+float SampleValue(uint32_t layer, uint32_t category, uint32_t sample, uint32_t component) {
+    const TrackKind& kind = kTracks[category];
+    uint32_t h = Mix(layer, category * 4 + component, sample);
+    float unit = static_cast<float>(h % 1024) / 1024.0f;
+    return kind.base + static_cast<float>(static_cast<int32_t>(unit * kind.spread * 4)) / 4;
+}
+
+float SampleTime(const DocumentShape& shape, int32_t sample) {
+    if (shape.fKeySpan > 0 && shape.nSamplesPerTrack > 1) {
+        return static_cast<float>(sample) * shape.fKeySpan / static_cast<float>(shape.nSamplesPerTrack - 1);
+    }
+    return static_cast<float>(sample) / kSampleRate;
+}
+
+float DocumentDuration(const DocumentShape& shape) {
+    float duration = shape.fKeySpan > 0 ? shape.fKeySpan
+                                        : static_cast<float>(shape.nSamplesPerTrack) / kSampleRate;
+    return duration > 0 ? duration : 1;
+}
+
+int CategoryComponents(uint32_t category) { return kTracks[category].components; }
+
 GeneratedDocument GenerateDocument(const DocumentShape& shape) {
     GeneratedDocument doc;
-    doc.fDuration = static_cast<float>(shape.nSamplesPerTrack) / kSampleRate;
-    if (!(doc.fDuration > 0)) doc.fDuration = 1;
+    doc.fDuration = DocumentDuration(shape);
     if (shape.bSideData) PutWord(doc.strData, 0x4D4F5641u);   // the header word; never read
     Context c{shape, doc};
     Writer w(doc.strXml);
@@ -156,7 +176,7 @@ namespace {
 
 auto Key(const DocumentShape& s) {
     return std::tuple(s.nLayers, s.nSamplesPerTrack, s.nTracks, s.bSideData, s.bLinked, s.bCamera,
-                      s.bAnimated);
+                      s.bAnimated, s.nTrackMask, s.fKeySpan);
 }
 
 void Write(const std::string& path, const std::string& bytes) {

@@ -1,7 +1,7 @@
 // Composition documents for the benchmarks, made by the benchmarks themselves.
 //
 // Every document is a root with `nLayers` image layers listed directly under
-// it, each animated on `nTracks` of its eight tracks. The same arguments always give the
+// it, each animated on `nTracks` of its eight tracks (those of `nTrackMask`). The same arguments always give the
 // same bytes. Layer k (ids from 1) is linked under layer (k - 1) / 4 when
 // `bLinked` is set and k > 4, so the links form a 4-ary tree; layers whose
 // top ancestor is layer 3 or 4 are 3D layers, the others flat. With
@@ -22,7 +22,25 @@ struct DocumentShape {
     bool bLinked = true;              // 4-ary setted_parent links
     bool bCamera = true;
     bool bAnimated = true;            // false: static layers, no track at all
+    uint32_t nTrackMask = 0xFF;       // of the first nTracks, those whose bit is set (kCategories order)
+    float fKeySpan = 0;               // > 0: each track's samples spread evenly over this many seconds
 };
+
+// The eight categories in the order a compositing tool writes them, which is
+// the order of nTrackMask's bits.
+inline constexpr const char* kCategories[] = {"pos",   "rotate",      "rotateX",     "rotateY",
+                                              "scale", "anchorpoint", "orientation", "alpha"};
+inline constexpr uint32_t kTrackBit(int category) { return 1u << category; }
+
+// The value the generator gives `component` of sample `sample` on track
+// `category` (an index into kCategories) of layer `layer`.
+float SampleValue(uint32_t layer, uint32_t category, uint32_t sample, uint32_t component);
+// The time of sample `sample` of a track with `samples` samples.
+float SampleTime(const DocumentShape& shape, int32_t sample);
+// The play time of the document of `shape`, in seconds.
+float DocumentDuration(const DocumentShape& shape);
+// The number of components of a category's samples: 3, or 1 for a single number.
+int CategoryComponents(uint32_t category);
 
 struct GeneratedDocument {
     std::string strXml;

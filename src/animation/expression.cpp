@@ -19,7 +19,7 @@ void ParseWiggleItem(std::string_view item, int32_t place, ExprState& x) {
     if (b == static_cast<int32_t>(item.size())) return;
     std::string_view s = item.substr(b);
     if (!StartsWithNoCase(s, "wiggle")) return;
-    x.nKind = 2;
+    x.nKind = kExprWiggles;
     int32_t w = SkipBlanksBackward(s, static_cast<int32_t>(s.size()) - 1);
     if (w < 1 || s[w] != ']') return;
     // The index is the last non-blank character before the closing bracket.
@@ -43,18 +43,22 @@ State ParseWiggleArray(std::string_view e, ExprState x) {
     for (size_t i = 0; i < items.size(); ++i) {
         ParseWiggleItem(items[i], static_cast<int32_t>(i), x);
     }
-    if (x.nKind != 2 || x.vecWiggles.empty()) return nullptr;
+    if (x.nKind != kExprWiggles || x.vecWiggles.empty()) return nullptr;
     return Make(x);
 }
 
 // Returns false when the text does not start with a loop name, so that the
 // caller tries the next form; otherwise the name decides, whatever follows.
 bool ParseLoopCall(std::string_view e, ExprState x, State& out) {
-    // Longer names before their prefixes; the value is the name's index.
+    // Longer names before their prefixes.
     static constexpr struct {
         std::string_view name;
         int32_t index;
-    } kNames[] = {{"loopOutDuration", 3}, {"loopInDuration", 2}, {"loopOut", 1}, {"loopIn", 0}};
+    } kNames[] = {{"loopOutDuration", kLoopOutDuration},
+                   {"loopInDuration", kLoopInDuration},
+                   {"loopOut", kLoopOut},
+                   {"loopIn", kLoopIn}};
+    // In the order of the type codes, kLoopCycle first.
     static constexpr std::string_view kTypes[] = {"\"cycle\"", "\"pingpong\"", "\"offset\"",
                                                   "\"continue\""};
     for (const auto& entry : kNames) {
@@ -70,10 +74,10 @@ bool ParseLoopCall(std::string_view e, ExprState x, State& out) {
             std::vector<std::string> kv = SplitText(part, '=');
             if (kv.size() != 2) return true;
             if (kv[0] == "type") {
-                for (int32_t t = 0; t < 4; ++t) {
+                for (int32_t t = kLoopCycle; t <= kLoopContinue; ++t) {
                     if (kv[1] == kTypes[t]) x.nLoopType = t;
                 }
-                if (x.nLoopType == 4) return true;
+                if (x.nLoopType == kNoLoopType) return true;
             } else if (kv[0] == "numKeys") {
                 x.nNumKeys = IntegerValue(kv[1]);
             } else {
@@ -100,7 +104,7 @@ State ParseTimeProduct(std::string_view e, ExprState x) {
         // A minus sign never starts the number: the factor keeps its magnitude only.
         if (q != std::string_view::npos && (IsBlank(c) || !IsPrintable(c) || p + 1 == e.size())) {
             x.fTimeFactor = RealValue(e.substr(q, p - q + 1));
-            x.nKind = 1;
+            x.nKind = kExprTimeProduct;
             return Make(x);
         }
     }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "animation/trig.h"
+
 namespace mova {
 namespace {
 
@@ -25,17 +27,20 @@ Matrix4 Translation(const Vec3& v) {
 Matrix4 Scaling(const Vec3& s) { return FromRows(s.x, 0, 0, 0, s.y, 0, 0, 0, s.z); }
 
 Matrix4 RotationX(float radians) {
-    float c = std::cos(radians), s = std::sin(radians);
+    float s, c;
+    SineCosine(radians, s, c);
     return FromRows(1, 0, 0, 0, c, s, 0, -s, c);
 }
 
 Matrix4 RotationY(float radians) {
-    float c = std::cos(radians), s = std::sin(radians);
+    float s, c;
+    SineCosine(radians, s, c);
     return FromRows(c, 0, -s, 0, 1, 0, s, 0, c);
 }
 
 Matrix4 RotationZ(float radians) {
-    float c = std::cos(radians), s = std::sin(radians);
+    float s, c;
+    SineCosine(radians, s, c);
     return FromRows(c, s, 0, -s, c, 0, 0, 0, 1);
 }
 
@@ -44,9 +49,10 @@ Matrix4 YawPitchRollMatrix(float yaw, float pitch, float roll) {
 }
 
 Quaternion YawPitchRollQuaternion(float yaw, float pitch, float roll) {
-    float sy = std::sin(yaw / 2), cy = std::cos(yaw / 2);
-    float sp = std::sin(pitch / 2), cp = std::cos(pitch / 2);
-    float sr = std::sin(roll / 2), cr = std::cos(roll / 2);
+    float sy, cy, sp, cp, sr, cr;
+    SineCosine(yaw / 2, sy, cy);
+    SineCosine(pitch / 2, sp, cp);
+    SineCosine(roll / 2, sr, cr);
     Quaternion q;
     q.x = cy * sp * cr + sy * cp * sr;
     q.y = sy * cp * cr - cy * sp * sr;
@@ -120,7 +126,7 @@ SlerpArc SlerpArcOf(const Quaternion& q1, const Quaternion& q2) {
     arc.bShort = 1 - a <= 1.1920929e-7f;
     if (!arc.bShort) {
         arc.fSine = std::sqrt(1 - a * a);
-        arc.fAngle = std::atan2(arc.fSine, a);
+        arc.fAngle = ArcTangent2(arc.fSine, a);
     }
     return arc;
 }
@@ -131,8 +137,8 @@ Quaternion SlerpAt(const SlerpArc& arc, const Quaternion& q1, const Quaternion& 
         k1 = 1 - f;
         k2 = f;
     } else {
-        k1 = std::sin((1 - f) * arc.fAngle) / arc.fSine;
-        k2 = std::sin(f * arc.fAngle) / arc.fSine;
+        k1 = Sine((1 - f) * arc.fAngle) / arc.fSine;
+        k2 = Sine(f * arc.fAngle) / arc.fSine;
     }
     k2 *= arc.fSign;
     return {k1 * q1.x + k2 * q2.x, k1 * q1.y + k2 * q2.y, k1 * q1.z + k2 * q2.z,

@@ -5,6 +5,7 @@
 
 #include "animation/expression.h"
 #include "animation/track_evaluation.h"
+#include "model/node_tracks.h"
 
 namespace mova {
 namespace {
@@ -25,11 +26,9 @@ void SetTimeWindow(Node& node) {
 void InitNodeAnimation(Node& node) {
     // Taken before linking moves any node, so it keeps the document's nesting.
     node.vecDrawList = node.vecChildren;
-    for (Track* track : {&node.trackPos, &node.trackScale, &node.trackRotate, &node.trackRotateX,
-                         &node.trackRotateY, &node.trackOrientation, &node.trackAlpha,
-                         &node.trackAnchorPoint}) {
-        ParseTrackExpression(*track);
-        PrepareSampleSearch(*track);
+    for (const NodeTrack& t : kNodeTracks) {
+        ParseTrackExpression(node.*(t.track));
+        PrepareSampleSearch(node.*(t.track));
     }
     // Only the orientation is read as rotations, and only between samples.
     if (node.trackOrientation.vecSamples.size() >= 2) {

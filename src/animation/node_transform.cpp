@@ -4,7 +4,6 @@
 
 #include "animation/matrix_math.h"
 #include "animation/track_evaluation.h"
-#include "animation/update_pass.h"
 
 namespace mova {
 namespace {

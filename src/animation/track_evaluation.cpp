@@ -58,7 +58,7 @@ Quaternion PairOrientation(const Track& track, const SerialSample& lo, const Ser
 // Wiggles add to the vector; a time product replaces the sample reading
 // altogether. Answers whether the samples are to be read.
 bool ApplyExpression(const ExprState& x, float t, Vec3* vector, NoiseTable*& noise) {
-    if (x.nKind == 1) {
+    if (x.nKind == kExprTimeProduct) {
         if (vector) {
             float offset = x.fTimeFactor * t;
             vector->x += offset;
@@ -67,7 +67,7 @@ bool ApplyExpression(const ExprState& x, float t, Vec3* vector, NoiseTable*& noi
         }
         return false;
     }
-    if (x.nKind == 2 && vector) {
+    if (x.nKind == kExprWiggles && vector) {
         for (const WiggleTerm& w : x.vecWiggles) {
             float* c = Component(*vector, w.nComponent);
             if (c) *c += WiggleOffset(noise, w.fFrequency, w.fAmplitude, t);
@@ -196,7 +196,9 @@ void PrepareSampleSearch(Track& track) {
 float RemapLoopTime(const Track& track, const std::vector<Keyframe>& keyframes, float t) {
     const ExprState* x = track.pExprState.get();
     if (track.strExpression.empty() || !x) return t;
-    if (x->nLoopFunc != 1 || (x->nLoopType != 0 && x->nLoopType != 1)) return t;
+    if (x->nLoopFunc != kLoopOut || (x->nLoopType != kLoopCycle && x->nLoopType != kLoopPingpong)) {
+        return t;
+    }
     // Read as unsigned, a missing count (-1) is never below the number of keys.
     size_t n = keyframes.size();
     uint32_t numKeys = static_cast<uint32_t>(x->nNumKeys);
@@ -210,7 +212,7 @@ float RemapLoopTime(const Track& track, const std::vector<Keyframe>& keyframes, 
     float past = t - tEnd;
     // The remainder of the truncating division, exact for every finite input.
     float h = std::fmod(past, duration);
-    if (x->nLoopType == 0) return tStart + h;
+    if (x->nLoopType == kLoopCycle) return tStart + h;
     // Pingpong: the first period after the last key runs backwards.
     int32_t period = TruncToInt32(std::floor(past / duration));
     return (period % 2 == 0) ? tEnd - h : tStart + h;

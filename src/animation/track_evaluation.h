@@ -6,6 +6,7 @@
 
 #include "animation/noise.h"
 #include "model/node.h"
+#include "model/node_tracks.h"
 #include "platform/compiler.h"
 
 namespace mova {
@@ -88,11 +89,7 @@ inline void PrefetchSamples(const Track& track) {
 
 // PrefetchSamples for each of the node's eight tracks.
 inline void PrefetchNodeSamples(const Node& node) {
-    for (const Track* track : {&node.trackPos, &node.trackScale, &node.trackRotate, &node.trackRotateX,
-                               &node.trackRotateY, &node.trackOrientation, &node.trackAlpha,
-                               &node.trackAnchorPoint}) {
-        PrefetchSamples(*track);
-    }
+    for (const NodeTrack& t : kNodeTracks) PrefetchSamples(node.*(t.track));
 }
 
 // Decides at load whether the track's samples may be searched by

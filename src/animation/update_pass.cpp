@@ -2,6 +2,7 @@
 
 #include "animation/node_transform.h"
 #include "animation/track_evaluation.h"
+#include "model/node_tracks.h"
 #include "platform/compiler.h"
 
 namespace mova {

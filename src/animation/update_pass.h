@@ -7,20 +7,6 @@
 
 namespace mova {
 
-// A track is animated when it has a sample or a recognised expression.
-// Inline: asked up to sixteen times per node and frame.
-inline bool IsAnimated(const Track& track) {
-    return !track.vecSamples.empty() || track.pExprState != nullptr;
-}
-
-// Any of the node's eight tracks is animated.
-inline bool HasAnimation(const Node& node) {
-    return IsAnimated(node.trackPos) || IsAnimated(node.trackScale) ||
-           IsAnimated(node.trackRotate) || IsAnimated(node.trackRotateX) ||
-           IsAnimated(node.trackRotateY) || IsAnimated(node.trackOrientation) ||
-           IsAnimated(node.trackAlpha) || IsAnimated(node.trackAnchorPoint);
-}
-
 // Sets bTransformDirty on the node and everything below it along vecChildren.
 void MarkSubtreeDirty(Node& node);
 

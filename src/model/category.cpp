@@ -5,29 +5,9 @@
 namespace mova {
 namespace {
 
-struct Category {
-    const char* name;
-    std::vector<Keyframe> Node::*keyframes;
-    Track Node::*track;
-    int componentSelector;
-};
-
-// Rotations about one axis and the opacity are single numbers; the rest are
-// three-component values.
-constexpr Category kCategories[] = {
-    {"pos", &Node::vecKeyPos, &Node::trackPos, kAllComponents},
-    {"rotate", &Node::vecKeyRotate, &Node::trackRotate, kComponentZ},
-    {"rotateX", &Node::vecKeyRotateX, &Node::trackRotateX, kComponentX},
-    {"rotateY", &Node::vecKeyRotateY, &Node::trackRotateY, kComponentY},
-    {"scale", &Node::vecKeyScale, &Node::trackScale, kAllComponents},
-    {"anchorpoint", &Node::vecKeyAnchorPoint, &Node::trackAnchorPoint, kAllComponents},
-    {"orientation", &Node::vecKeyOrientation, &Node::trackOrientation, kAllComponents},
-    {"alpha", &Node::vecKeyAlpha, &Node::trackAlpha, kComponentX},
-};
-
-const Category* Find(const char* name) {
+const NodeTrack* Find(const char* name) {
     if (!name) return nullptr;
-    for (const Category& c : kCategories) {
+    for (const NodeTrack& c : kNodeTracks) {
         if (std::strcmp(c.name, name) == 0) return &c;
     }
     return nullptr;
@@ -36,14 +16,14 @@ const Category* Find(const char* name) {
 }  // namespace
 
 std::vector<Keyframe>* KeyframeListOf(Node& node, const char* category) {
-    const Category* c = Find(category);
+    const NodeTrack* c = Find(category);
     return c ? &(node.*(c->keyframes)) : nullptr;
 }
 
 Track* TrackOf(Node& node, const char* category, int& componentSelector) {
-    const Category* c = Find(category);
+    const NodeTrack* c = Find(category);
     if (!c) return nullptr;
-    componentSelector = c->componentSelector;
+    componentSelector = c->components;
     return &(node.*(c->track));
 }
 

@@ -1,6 +1,6 @@
 #include "model/data_file.h"
 
-#include "session/log.h"
+#include "log/log.h"
 
 namespace mova {
 

@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "log/log.h"
 #include "model/category.h"
 #include "model/keyframes.h"
 #include "model/local_text.h"
 #include "model/scan.h"
-#include "session/log.h"
 
 namespace mova {
 namespace {

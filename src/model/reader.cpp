@@ -6,11 +6,11 @@
 
 #include <libxml/parser.h>
 
+#include "log/log.h"
 #include "model/data_file.h"
 #include "model/node_reader.h"
 #include "model/tree.h"
 #include "model/xml_text.h"
-#include "session/log.h"
 
 namespace mova {
 namespace {

@@ -35,12 +35,31 @@ struct WiggleTerm {
     float fAmplitude = 0.0f;
 };
 
+// The codes of a recognised expression. Kept as plain integers in the state
+// (the tools report them as numbers); these are their names.
+// ExprState::nLoopFunc: which loop call, in the order of the names' indices.
+inline constexpr int32_t kLoopIn = 0;
+inline constexpr int32_t kLoopOut = 1;
+inline constexpr int32_t kLoopInDuration = 2;
+inline constexpr int32_t kLoopOutDuration = 3;
+inline constexpr int32_t kNoLoopFunc = 4;
+// ExprState::nLoopType: the "type" argument of a loop call.
+inline constexpr int32_t kLoopCycle = 0;
+inline constexpr int32_t kLoopPingpong = 1;
+inline constexpr int32_t kLoopOffset = 2;
+inline constexpr int32_t kLoopContinue = 3;
+inline constexpr int32_t kNoLoopType = 4;
+// ExprState::nKind: what the expression does to the track's value.
+inline constexpr int32_t kExprNoValueEffect = 0;
+inline constexpr int32_t kExprTimeProduct = 1;
+inline constexpr int32_t kExprWiggles = 2;
+
 // A track's expression as recognised at load.
 struct ExprState {
-    int32_t nLoopFunc = 4;   // 0 loopIn, 1 loopOut, 2 loopInDuration, 3 loopOutDuration, 4 none
-    int32_t nLoopType = 4;   // 0 cycle, 1 pingpong, 2 offset, 3 continue, 4 none
+    int32_t nLoopFunc = kNoLoopFunc;
+    int32_t nLoopType = kNoLoopType;
     int32_t nNumKeys = -1;
-    int32_t nKind = 0;       // 0 no value effect, 1 time product, 2 wiggle list
+    int32_t nKind = kExprNoValueEffect;
     float fTimeFactor = 0.0f;
     std::vector<WiggleTerm> vecWiggles;
 };
@@ -120,5 +139,11 @@ struct Track {
     std::unique_ptr<OrientationPair> pOrientationPair;
     ExpressionText strExpression;
 };
+
+// A track is animated when it has a sample or a recognised expression.
+// Inline: asked up to sixteen times per node and frame.
+inline bool IsAnimated(const Track& track) {
+    return !track.vecSamples.empty() || track.pExprState != nullptr;
+}
 
 }  // namespace mova

@@ -5,7 +5,6 @@
 #include "model/numeric.h"
 #include "model/resource_path.h"
 #include "render/node_resources.h"
-#include "video/video_player.h"
 
 namespace mova {
 namespace {
@@ -21,11 +20,11 @@ bool InTimeWindow(const Node& node, float time) {
 // Copies the video's current frame into the layer's bitmap; false when the
 // layer has nothing to show this frame.
 bool UploadVideoFrame(Node& node, bool flat, const DrawTraversal& traversal) {
-    if (!node.pBitmap) return false;
+    if (!node.pBitmap || !traversal.pVideoPlayer) return false;
     if (!flat && !node.p3DObject && !node.pTexture) return false;
     const char* path =
         ResourcePath(traversal.strResourceFolder, node.strFileName, traversal.drawList.strVideoPath);
-    if (!UploadFrame(GetVideoPlayer(), node.pBitmap, node.nId, path)) return false;
+    if (!UploadFrame(*traversal.pVideoPlayer, node.pBitmap, node.nId, path)) return false;
     // A quad the host refused to create has nothing to attach the frame to.
     if (!flat && node.p3DObject) node.p3DObject->SetTexture(node.pTexture);
     return true;

@@ -6,6 +6,7 @@
 
 #include "model/node.h"
 #include "render/draw_records.h"
+#include "video/video_player.h"
 
 namespace mova {
 
@@ -16,6 +17,7 @@ struct DrawTraversal {
     const std::string& strResourceFolder;   // names a video layer's file for its frame upload
     DrawList& drawList;
     DrawRecordPool& drawRecordPool;
+    VideoPlayer* pVideoPlayer;              // uploads video layers' frames; null: they show nothing
 };
 
 // Follows the document's nesting (`vecDrawList`), last listed first, and

@@ -6,8 +6,8 @@
 #include <exception>
 #include <utility>
 
+#include "log/log.h"
 #include "render/execute_draw_record.h"
-#include "session/log.h"
 
 namespace mova {
 namespace {

@@ -1,15 +1,12 @@
 #include "render/node_release.h"
 
-#include "video/video_player.h"
+#include "model/node_tracks.h"
 
 namespace mova {
 namespace {
 
 void FreeExpressionStates(Node& node) {
-    for (Track* track : {&node.trackPos, &node.trackScale, &node.trackRotate, &node.trackRotateX,
-                         &node.trackRotateY, &node.trackOrientation, &node.trackAlpha, &node.trackAnchorPoint}) {
-        track->pExprState.reset();
-    }
+    for (const NodeTrack& t : kNodeTracks) (node.*(t.track)).pExprState.reset();
 }
 
 void ReleaseHostObjects(Node& node) {
@@ -29,10 +26,10 @@ void ReleaseHostObjects(Node& node) {
 
 }  // namespace
 
-void DestroyNode(Node* node) {
+void DestroyNode(Node* node, VideoPlayer* videoPlayer) {
     if (!node) return;
     // Whatever video is open, this node's or not, even when it never played.
-    if (node->bIsMp4) Close(GetVideoPlayer());
+    if (node->bIsMp4 && videoPlayer) Close(*videoPlayer);
     FreeExpressionStates(*node);
     ReleaseHostObjects(*node);
     delete node;   // runtime part first, then the document part

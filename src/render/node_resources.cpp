@@ -1,7 +1,6 @@
 #include "render/node_resources.h"
 
 #include "model/resource_path.h"
-#include "video/video_player.h"
 
 namespace mova {
 namespace {
@@ -16,11 +15,11 @@ constexpr int32_t kNotFlat = 0;
 // objects exist yet.
 bool PrepareVideoNode(const HostApi& host, Node& node, const Node* root,
                       const std::string& resourceFolder, const VideoSyncContext* videoSync) {
-    if (videoSync) {
+    if (videoSync && videoSync->pPlayer) {
         std::string own;
         std::string& path = videoSync->pStrLayerPath ? *videoSync->pStrLayerPath : own;
         ResourcePath(resourceFolder, node.strFileName, path);
-        SyncVideo(GetVideoPlayer(), node, path, *videoSync);
+        SyncVideo(*videoSync->pPlayer, node, path, *videoSync);
     }
     if (!node.pBitmap) node.pBitmap = host.MyBitmapCreateEmpty(node.nWidth, node.nHeight);
     if (IsFlat(node, root)) return node.pBitmap != nullptr;

@@ -13,10 +13,10 @@ constexpr int kCameraTarget = 2;
 
 void DrawTree(Node& root, const CameraState& camera, const Matrix4& matIdentity,
               const std::string& resourceFolder, float compositionTime, DrawList& drawList,
-              DrawRecordPool& drawRecordPool) {
+              DrawRecordPool& drawRecordPool, VideoPlayer* videoPlayer) {
     RecycleDrawRecords(drawList, drawRecordPool);
     CollectDrawRecords(root, DrawTraversal{&root, compositionTime, resourceFolder, drawList,
-                                           drawRecordPool});
+                                           drawRecordPool, videoPlayer});
     FlushDrawList(drawList, camera.vCameraEye, matIdentity);
 }
 
@@ -34,7 +34,8 @@ void ApplyCamera(const HostApi& host, const CameraState& camera) {
 
 void RenderFrame(const HostApi& host, Node* root, const CameraState& camera,
                  const Matrix4& matIdentity, const std::string& resourceFolder,
-                 float compositionTime, DrawList& drawList, DrawRecordPool& drawRecordPool) {
+                 float compositionTime, DrawList& drawList, DrawRecordPool& drawRecordPool,
+                 VideoPlayer* videoPlayer) {
     if (!root) return;
     host.GameCameraSaveCurrent();
     host.SaveLogicViewport();
@@ -46,7 +47,7 @@ void RenderFrame(const HostApi& host, Node* root, const CameraState& camera,
     // and viewport come back whatever the drawing meets.
     try {
         DrawTree(*root, camera, matIdentity, resourceFolder, compositionTime, drawList,
-                 drawRecordPool);
+                 drawRecordPool, videoPlayer);
     } catch (...) {
     }
     int x = 0, y = 0, width = 0, height = 0;

@@ -9,6 +9,7 @@
 #include "model/node.h"
 #include "model/types.h"
 #include "render/draw_records.h"
+#include "video/video_player.h"
 
 namespace mova {
 
@@ -18,9 +19,11 @@ void ApplyCamera(const HostApi& host, const CameraState& camera);
 
 // Does nothing, and calls no host function, while `root` is null. Otherwise
 // every save of the host's camera and viewport is matched by its restore,
-// whatever happens in between.
+// whatever happens in between. `videoPlayer` uploads the frames of video
+// layers; null for a composition without any.
 void RenderFrame(const HostApi& host, Node* root, const CameraState& camera,
                  const Matrix4& matIdentity, const std::string& resourceFolder,
-                 float compositionTime, DrawList& drawList, DrawRecordPool& drawRecordPool);
+                 float compositionTime, DrawList& drawList, DrawRecordPool& drawRecordPool,
+                 VideoPlayer* videoPlayer);
 
 }  // namespace mova

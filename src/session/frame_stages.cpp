@@ -31,7 +31,7 @@ void UpdateStage(Session& s, float t) {
 
 void RenderStage(Session& s) {
     RenderFrame(s.host, s.pRoot, s.camera, s.matIdentity, s.strResourceFolder, s.fCompositionTime,
-                s.drawList, s.drawRecordPool);
+                s.drawList, s.drawRecordPool, VideoPlayerOf(s));
 }
 
 }  // namespace mova

@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "animation/node_animation.h"
+#include "log/log.h"
 #include "model/reader.h"
 #include "model/tree.h"
 #include "render/draw_records.h"
 #include "render/node_release.h"
-#include "session/log.h"
+#include "session/video_context.h"
 #include "video/video_player.h"
 
 namespace mova {
@@ -89,7 +90,7 @@ void ReadyVideo() {
     if (HasInstance(player)) player.bReady = !InstanceHasOpenVideo(player);
 }
 
-void FreeNode(Node* node, void*) { DestroyNode(node); }
+void FreeNode(Node* node, void* videoPlayer) { DestroyNode(node, static_cast<VideoPlayer*>(videoPlayer)); }
 
 }  // namespace
 
@@ -133,16 +134,16 @@ void LinkComposition(Session& s, bool hasVideo) {
 
 void UnloadComposition(Session& s) {
     FreeDrawRecords(s.drawList, s.drawRecordPool);
-    if (s.bVideoPresent) {
-        VideoPlayer& player = GetVideoPlayer();
-        Close(player);
-        player.bReady = false;
+    VideoPlayer* player = VideoPlayerOf(s);
+    if (player) {
+        Close(*player);
+        player->bReady = false;
     }
     delete s.pNoiseTable;
     s.pNoiseTable = nullptr;
     s.mapIds.clear();
     if (s.pRoot) {
-        WalkTree(s.pRoot, FreeNode, nullptr);
+        WalkTree(s.pRoot, FreeNode, player);
         s.pRoot = nullptr;
     }
 }

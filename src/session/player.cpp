@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "log/log.h"
 #include "model/numeric.h"
 #include "platform/compiler.h"
 #include "platform/platform.h"
 #include "session/frame_stages.h"
 #include "session/lifecycle.h"
-#include "session/log.h"
 
 namespace mova {
 namespace {

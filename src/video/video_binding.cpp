@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "session/log.h"
+#include "log/log.h"
 #include "video/video_player.h"
 
 namespace mova {

@@ -1,10 +1,10 @@
 // Play, pause and seek requests, and the queue that spaces them in time.
 #include <cstdint>
 
+#include "log/log.h"
 #include "model/numeric.h"
 #include "platform/compiler.h"
 #include "platform/platform.h"
-#include "session/log.h"
 #include "video/video_player.h"
 
 namespace mova {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "session/log.h"
+#include "log/log.h"
 
 namespace mova {
 namespace {

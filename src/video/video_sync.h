@@ -18,6 +18,8 @@ struct VideoSyncContext {
     // caller from frame to frame so that, once grown, it allocates no more.
     // Null: a buffer of the pass's own.
     std::string* pStrLayerPath = nullptr;
+    // The player the layers' videos play in; null: nothing to keep in step.
+    VideoPlayer* pPlayer = nullptr;
 };
 
 // Opens a video layer's video shortly before the layer starts and holds it

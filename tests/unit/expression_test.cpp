@@ -32,13 +32,13 @@ ExprState Loop(int32_t func, int32_t type, int32_t keys) {
 
 ExprState Time(float factor) {
     ExprState x;
-    x.nKind = 1, x.fTimeFactor = factor;
+    x.nKind = kExprTimeProduct, x.fTimeFactor = factor;
     return x;
 }
 
 ExprState Wiggles(std::vector<WiggleTerm> terms) {
     ExprState x;
-    x.nKind = 2, x.vecWiggles = std::move(terms);
+    x.nKind = kExprWiggles, x.vecWiggles = std::move(terms);
     return x;
 }
 
@@ -57,13 +57,13 @@ TEST(ParseTrackExpression, RecognisesThreeFormsAndNothingElse) {
         {"[wiggle(3,20)[0],wiggle(3,20)[1]]", Wiggles({{0, 3, 20}, {1, 3, 20}})},
         {"[wiggle(2,5)[0], value[1], wiggle(1,8)[2]]", Wiggles({{0, 2, 5}, {2, 1, 8}})},
         {"[ Wiggle( 2.5 , 1e1 )[0] ]  ", Wiggles({{0, 2.5f, 10}})},
-        {"loopOut(type=\"cycle\",numKeys=0)", Loop(1, 0, 0)},
-        {"loopout(type=\"pingpong\",numKeys=2)", Loop(1, 1, 2)},
-        {"loopOut(type=\"cycle\")", Loop(1, 0, -1)},
-        {"loopIn(type=\"cycle\",numKeys=0)", Loop(0, 0, 0)},
-        {"loopOutDuration(type=\"offset\",numKeys=1)", Loop(3, 2, 1)},
-        {"loopInDuration(type=\"continue\")", Loop(2, 3, -1)},
-        {"loopOut(type=\"cycle\",numKeys=3) ", Loop(1, 0, 3)},   // ")" followed by a blank
+        {"loopOut(type=\"cycle\",numKeys=0)", Loop(kLoopOut, kLoopCycle, 0)},
+        {"loopout(type=\"pingpong\",numKeys=2)", Loop(kLoopOut, kLoopPingpong, 2)},
+        {"loopOut(type=\"cycle\")", Loop(kLoopOut, kLoopCycle, -1)},
+        {"loopIn(type=\"cycle\",numKeys=0)", Loop(kLoopIn, kLoopCycle, 0)},
+        {"loopOutDuration(type=\"offset\",numKeys=1)", Loop(kLoopOutDuration, kLoopOffset, 1)},
+        {"loopInDuration(type=\"continue\")", Loop(kLoopInDuration, kLoopContinue, -1)},
+        {"loopOut(type=\"cycle\",numKeys=3) ", Loop(kLoopOut, kLoopCycle, 3)},   // ")" followed by a blank
         {"time*30", Time(30)},
         {"Time * 12.5", Time(12.5f)},
         {"time*5", Time(5)},

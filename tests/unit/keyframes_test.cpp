@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "model/node_tracks.h"
 #include "reader_fixture.h"
 
 namespace mova {
@@ -72,13 +73,9 @@ TEST_F(ReaderTest, EveryCategoryFillsItsOwnListAndTrack) {
         ASSERT_EQ(track.vecSamples.size(), 1u);
         ExpectSample(track.vecSamples[0], 1, c.x, c.y, c.z);
         int lists = 0, tracks = 0;
-        for (auto* k : {&root->vecKeyPos, &root->vecKeyRotate, &root->vecKeyRotateX, &root->vecKeyRotateY,
-                        &root->vecKeyScale, &root->vecKeyAnchorPoint, &root->vecKeyOrientation, &root->vecKeyAlpha}) {
-            lists += !k->empty();
-        }
-        for (auto* t : {&root->trackPos, &root->trackScale, &root->trackRotate, &root->trackRotateX,
-                        &root->trackRotateY, &root->trackOrientation, &root->trackAlpha, &root->trackAnchorPoint}) {
-            tracks += !t->vecSamples.empty();
+        for (const NodeTrack& t : kNodeTracks) {
+            lists += !((*root).*(t.keyframes)).empty();
+            tracks += !((*root).*(t.track)).vecSamples.empty();
         }
         EXPECT_EQ(lists, 1);
         EXPECT_EQ(tracks, 1);

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "session/log.h"
+#include "log/log.h"
 #include "work_dir.h"
 
 namespace mova {

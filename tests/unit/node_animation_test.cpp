@@ -6,6 +6,7 @@
 
 #include "animation/node_animation.h"
 #include "layer_tree.h"
+#include "model/node_tracks.h"
 
 namespace mova {
 namespace {
@@ -38,9 +39,8 @@ TEST(InitNodeAnimation, SetsUpDrawingListExpressionsAndSampleOrder) {
     Node& node = tree.Add(tree.root());
     Node& a = tree.Add(node);
     Node& b = tree.Add(node);
-    Track* tracks[] = {&node.trackPos,         &node.trackScale, &node.trackRotate,
-                       &node.trackRotateX,     &node.trackRotateY, &node.trackOrientation,
-                       &node.trackAlpha,       &node.trackAnchorPoint};
+    std::vector<Track*> tracks;
+    for (const NodeTrack& t : kNodeTracks) tracks.push_back(&(node.*(t.track)));
     for (Track* track : tracks) {
         track->strExpression = "time*4";
         test::SetSamples(*track, {{0, 0, 0, 0}, {1, 0, 0, 0}});

@@ -35,7 +35,7 @@ protected:
         PrepareResources(host, tree.root(), &tree.root(), "");
         RecClearCalls();
         RecycleDrawRecords(list, pool);
-        CollectDrawRecords(tree.root(), DrawTraversal{&tree.root(), time, folder, list, pool});
+        CollectDrawRecords(tree.root(), DrawTraversal{&tree.root(), time, folder, list, pool, &GetVideoPlayer()});
         FlushDrawList(list, Vec3{}, identity);
         return RecordedCalls();
     }

@@ -39,7 +39,7 @@ TEST_F(NodeRelease, EachHostObjectIsReleasedExactlyOnce) {
         if (c.quad) node->p3DObject = RecSimple3DProcedureObjCreate(nullptr, 0, 1, 5, 6);
         node->trackPos.pExprState = std::make_unique<ExprState>();
         node->trackAnchorPoint.pExprState = std::make_unique<ExprState>();
-        DestroyNode(node);
+        DestroyNode(node, nullptr);
         EXPECT_EQ(RecReleased("bitmap"), c.bitmaps);
         EXPECT_EQ(RecReleased("texture"), c.textures);
         EXPECT_EQ(RecReleased("quad"), c.quads);
@@ -58,7 +58,7 @@ TEST_F(NodeRelease, ReleasesInTheirOrderAndLeavesChildrenAlone) {
     node->pTexture = RecTexture3DCreate("t");                // texture#3
     node->p3DObject = RecSimple3DProcedureObjCreate(nullptr, 0, 1, 5, 6);   // quad#4
     RecClearCalls();
-    DestroyNode(node);
+    DestroyNode(node, nullptr);
     std::vector<std::string> calls;
     for (int i = 0; i < RecCallCount(); ++i) calls.emplace_back(RecCall(i));
     std::vector<std::string> expected = {"bitmap#2.GetTexture() -> texture#5", "bitmap#2.Release()",
@@ -66,7 +66,7 @@ TEST_F(NodeRelease, ReleasesInTheirOrderAndLeavesChildrenAlone) {
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(RecLive("bitmap"), 1);   // the child's
     child->nWidth = 5;                 // and the child record is still there
-    DestroyNode(child);
+    DestroyNode(child, nullptr);
     EXPECT_EQ(RecLive("*"), 0);
     EXPECT_EQ(RecFaults(), 0);
 }

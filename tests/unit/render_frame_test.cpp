@@ -22,7 +22,7 @@ protected:
         RecReset();
     }
     void Render(Node* root) {
-        RenderFrame(host, root, camera, identity, "", 0.0f, list, pool);
+        RenderFrame(host, root, camera, identity, "", 0.0f, list, pool, nullptr);
     }
 
     HostApi host = test::RecordingHostApi();

@@ -240,7 +240,7 @@ TEST(SteadyFrames, DrawWithoutAllocating) {
             layers3D[i]->matDraw.at(3, 1) = static_cast<float>((i * 37 + static_cast<size_t>(n) * 11) % 23);
         }
         PrepareResources(host, tree.root(), &tree.root(), folder);
-        RenderFrame(host, &tree.root(), camera, identity, folder, 1.0f, list, pool);
+        RenderFrame(host, &tree.root(), camera, identity, folder, 1.0f, list, pool, &GetVideoPlayer());
     };
 
     for (int n = 0; n < 3; ++n) frame(n);

@@ -8,6 +8,7 @@
 #include "model/numeric.h"
 #include "render/collect_draw_records.h"
 #include "render/node_resources.h"
+#include "session/video_context.h"
 #include "track_info.h"
 
 namespace mova::inspect {
@@ -131,7 +132,7 @@ AtReport EvaluateAt(Inspection& inspection, float seconds) {
 
     DrawList list;
     DrawRecordPool pool;
-    CollectDrawRecords(*s.pRoot, DrawTraversal{s.pRoot, t, s.strResourceFolder, list, pool});
+    CollectDrawRecords(*s.pRoot, DrawTraversal{s.pRoot, t, s.strResourceFolder, list, pool, VideoPlayerOf(s)});
     std::map<const void*, const DrawRecord*> drawn;
     for (const auto& record : list.vecRecords) drawn[record->pObject] = record.get();
 

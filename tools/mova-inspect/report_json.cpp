@@ -25,7 +25,7 @@ void Expression(JsonWriter& json, const Track& track) {
     const ExprState* state = track.pExprState.get();
     json.Key("expression").BeginObject().Key("text").String(track.strExpression.str());
     json.Key("recognised").Bool(state != nullptr).Key("description").String(DescribeExpression(track));
-    if (state && state->nKind == 2) {
+    if (state && state->nKind == kExprWiggles) {
         json.Key("wiggles").BeginArray();
         for (const WiggleTerm& term : state->vecWiggles) {
             json.BeginObject(true).Key("component").Int(term.nComponent);
@@ -36,7 +36,7 @@ void Expression(JsonWriter& json, const Track& track) {
                 .EndObject();
         }
         json.EndArray();
-    } else if (state && state->nKind == 1) {
+    } else if (state && state->nKind == kExprTimeProduct) {
         json.Key("timeFactor").Number(state->fTimeFactor);
     } else if (state) {
         json.Key("loopFunction").Int(state->nLoopFunc).Key("loopType").Int(state->nLoopType);

@@ -3,16 +3,11 @@
 // loop, and keyframes with no samples behind them.
 #include <cmath>
 
-#include "animation/update_pass.h"
 #include "content_checks.h"
 #include "track_info.h"
 
 namespace mova::inspect {
 namespace {
-
-constexpr int kLoopOut = 1;
-constexpr int kCycle = 0;
-constexpr int kPingpong = 1;
 
 struct TrackAt {
     Inspection& inspection;
@@ -72,7 +67,7 @@ void CheckLoop(TrackAt& at, const ExprState& state) {
     if (state.nLoopFunc != kLoopOut) {
         Add(at, Severity::kWarning, "expression-no-effect",
             "\"" + at.track.strExpression.str() + "\" is recognised but only loopOut changes playback");
-    } else if (state.nLoopType != kCycle && state.nLoopType != kPingpong) {
+    } else if (state.nLoopType != kLoopCycle && state.nLoopType != kLoopPingpong) {
         Add(at, Severity::kWarning, "expression-no-effect",
             "\"" + at.track.strExpression.str() +
                 "\": only the types cycle and pingpong loop, this plays unlooped");
@@ -114,9 +109,9 @@ void CheckExpression(TrackAt& at) {
             "expression \"" + at.track.strExpression.str() + "\" is not recognised: " +
                 (at.track.vecSamples.empty() ? "the track has no samples either, so it stays static"
                                              : "it plays from its samples"));
-    } else if (state->nKind == 2) {
+    } else if (state->nKind == kExprWiggles) {
         CheckWiggle(at, *state);
-    } else if (state->nKind == 1) {
+    } else if (state->nKind == kExprTimeProduct) {
         CheckTimeProduct(at);
     } else {
         CheckLoop(at, *state);

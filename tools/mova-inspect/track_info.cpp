@@ -3,11 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "animation/update_pass.h"
+#include "model/node_tracks.h"
 
 namespace mova::inspect {
 namespace {
 
+// Indexed by the loop codes, kLoopIn and kLoopCycle first.
 constexpr const char* kLoopFunctions[] = {"loopIn", "loopOut", "loopInDuration", "loopOutDuration"};
 constexpr const char* kLoopTypes[] = {"cycle", "pingpong", "offset", "continue"};
 constexpr const char* kComponents[] = {"x", "y", "z"};
@@ -26,26 +27,35 @@ std::string DescribeWiggles(const ExprState& state) {
 }
 
 std::string DescribeLoop(const ExprState& state) {
-    std::string text = state.nLoopFunc >= 0 && state.nLoopFunc < 4 ? kLoopFunctions[state.nLoopFunc] : "loop";
+    std::string text = state.nLoopFunc >= kLoopIn && state.nLoopFunc <= kLoopOutDuration ? kLoopFunctions[state.nLoopFunc] : "loop";
     text += " ";
-    text += state.nLoopType >= 0 && state.nLoopType < 4 ? kLoopTypes[state.nLoopType] : "(no type)";
+    text += state.nLoopType >= kLoopCycle && state.nLoopType <= kLoopContinue ? kLoopTypes[state.nLoopType] : "(no type)";
     text += state.nNumKeys < 0 ? ", no numKeys" : ", numKeys " + std::to_string(state.nNumKeys);
     return text;
+}
+
+// The orientation is read as a rotation, every other track as the
+// components its samples give.
+int UsedComponents(const NodeTrack& t) {
+    if (t.track == &Node::trackOrientation) return 0;
+    switch (t.components) {
+        case kComponentX: return 1;
+        case kComponentY: return 2;
+        case kComponentZ: return 4;
+        default: return 7;
+    }
 }
 
 }  // namespace
 
 const std::vector<CategoryInfo>& Categories() {
-    static const std::vector<CategoryInfo> categories = {
-        {"pos", &Node::trackPos, &Node::vecKeyPos, 7},
-        {"scale", &Node::trackScale, &Node::vecKeyScale, 7},
-        {"rotate", &Node::trackRotate, &Node::vecKeyRotate, 4},
-        {"rotateX", &Node::trackRotateX, &Node::vecKeyRotateX, 1},
-        {"rotateY", &Node::trackRotateY, &Node::vecKeyRotateY, 2},
-        {"orientation", &Node::trackOrientation, &Node::vecKeyOrientation, 0},
-        {"alpha", &Node::trackAlpha, &Node::vecKeyAlpha, 1},
-        {"anchorpoint", &Node::trackAnchorPoint, &Node::vecKeyAnchorPoint, 7},
-    };
+    static const std::vector<CategoryInfo> categories = [] {
+        std::vector<CategoryInfo> all;
+        for (const NodeTrack& t : kNodeTracks) {
+            all.push_back({t.name, t.track, t.keyframes, UsedComponents(t)});
+        }
+        return all;
+    }();
     return categories;
 }
 
@@ -79,8 +89,8 @@ std::string DescribeExpression(const Track& track) {
     if (track.strExpression.empty()) return "";
     const ExprState* state = track.pExprState.get();
     if (!state) return "not recognised: plays from its samples";
-    if (state->nKind == 2) return DescribeWiggles(*state);
-    if (state->nKind == 1) return "time x " + Number(state->fTimeFactor);
+    if (state->nKind == kExprWiggles) return DescribeWiggles(*state);
+    if (state->nKind == kExprTimeProduct) return "time x " + Number(state->fTimeFactor);
     return DescribeLoop(*state);
 }
 

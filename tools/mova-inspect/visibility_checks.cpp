@@ -38,10 +38,10 @@ double OwnOpacityBound(const Node& node) {
     const Track& track = node.trackAlpha;
     if (track.vecSamples.empty()) {
         // A time product or a wiggle moves a static value without bound.
-        if (track.pExprState && track.pExprState->nKind != 0) return kUnbounded;
+        if (track.pExprState && track.pExprState->nKind != kExprNoValueEffect) return kUnbounded;
         return std::fabs(node.vAlpha.x);
     }
-    if (track.pExprState && track.pExprState->nKind == 1) return kUnbounded;
+    if (track.pExprState && track.pExprState->nKind == kExprTimeProduct) return kUnbounded;
     double bound = 0;
     for (const SerialSample& sample : track.vecSamples)
         bound = std::max(bound, std::fabs(double(sample.vData.x)));

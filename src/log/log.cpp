@@ -1,4 +1,4 @@
-#include "session/log.h"
+#include "log/log.h"
 
 #include <cstdio>
 

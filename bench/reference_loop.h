@@ -1,0 +1,60 @@
+// The plain reference loop: the per-layer work of a frame (sample the tracks,
+// form the rotation, the local and world matrices, the drawing matrix and
+// the opacity, queue a draw record, order the 3D records by depth) over
+// struct-of-arrays storage, written for speed and not for the player's exact
+// results. The frame benchmarks report the player's time as a ratio to it.
+//
+// It is built from the same DocumentShape as the generator's document, with
+// the same layers, links, 3D layers, samples and values.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "generator.h"
+
+namespace mova::bench {
+
+class ReferenceLoop {
+public:
+    explicit ReferenceLoop(const DocumentShape& shape);
+
+    // One frame at time t (seconds).
+    void Frame(float t);
+    // Something of every record, so that no work can be left out.
+    float Checksum() const;
+    int32_t Layers() const { return layers_; }
+
+private:
+    struct Track {
+        bool animated = false;
+        int components = 1;
+        std::vector<float> times;      // layer-major: layer i's samples at i * samples
+        std::vector<float> values;     // the same, `components` floats a sample
+        std::vector<uint32_t> cursor;  // per layer: the segment the last frame ended on
+    };
+    struct Record {
+        float matrix[16];
+        float opacity;
+        float depth;
+    };
+
+    // Track `category`'s value at t for layer `layer`, or `fallback` when it is not animated.
+    void Sample(int category, int32_t layer, float t, float* out, const float* fallback);
+    void FlatLayer(int32_t layer, float t);
+    void SpatialLayer(int32_t layer, float t);
+
+    int32_t layers_ = 0;
+    int32_t samples_ = 0;
+    Track tracks_[8];
+    std::vector<int32_t> parent_;   // -1: under the root
+    std::vector<uint8_t> spatial_;
+    std::vector<float> world_;      // 16 floats a layer
+    std::vector<float> staticPos_;  // 3 floats a layer
+    std::vector<Record> records_;
+    std::vector<uint64_t> depthKeys_;   // the 3D records': distance bits, record index
+    int32_t recordCount_ = 0;
+    int32_t spatialCount_ = 0;
+};
+
+}  // namespace mova::bench

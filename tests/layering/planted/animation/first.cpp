@@ -1,0 +1,3 @@
+#include "animation/first.h"
+
+#include "animation/second.h"

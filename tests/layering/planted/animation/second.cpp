@@ -1,0 +1,2 @@
+#include "animation/second.h"
+#include "first.h"

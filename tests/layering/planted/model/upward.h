@@ -1,0 +1,3 @@
+// Planted: a model header reaching up into the session.
+#pragma once
+#include "session/session.h"

@@ -38,9 +38,11 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "i.86")
 endif()
 
 # Emscripten leaves exceptions uncaught unless asked; the exports catch what
-# might be thrown under them, as on every other target.
+# might be thrown under them, as on every other target. Its C++ library
+# lacks a few C++20 parts the code uses: a header gives them.
 if(EMSCRIPTEN)
-  target_compile_options(mova_options INTERFACE -fexceptions)
+  target_compile_options(mova_options INTERFACE -fexceptions
+    "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/emscripten/cxx20_backports.h>")
   target_link_options(mova_options INTERFACE -fexceptions)
 endif()
 

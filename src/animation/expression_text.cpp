@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <limits>
 
-#include "platform/cxx_library.h"
-
 namespace mova {
 namespace {
 
@@ -172,7 +170,7 @@ float RealValue(std::string_view s) {
 
     std::string text = (negative ? "-" : "") + mantissa + exponentText;
     double value = 0.0;
-    auto result = platform::FloatFromChars(text.data(), text.data() + text.size(), value);
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
         value = Magnitude(mantissa, exponent) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
         if (negative) value = -value;

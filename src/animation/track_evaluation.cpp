@@ -1,11 +1,11 @@
 #include "animation/track_evaluation.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
 #include "animation/matrix_math.h"
 #include "model/numeric.h"
-#include "platform/cxx_library.h"
 
 namespace mova {
 namespace {
@@ -33,9 +33,9 @@ Quaternion SampleOrientation(const SerialSample& s) {
 }
 
 bool SameBits(const Vec3& a, const Vec3& b) {
-    return platform::BitCast<uint32_t>(a.x) == platform::BitCast<uint32_t>(b.x) &&
-           platform::BitCast<uint32_t>(a.y) == platform::BitCast<uint32_t>(b.y) &&
-           platform::BitCast<uint32_t>(a.z) == platform::BitCast<uint32_t>(b.z);
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
 }
 
 // The orientation between two samples. The pair's rotations and arc are

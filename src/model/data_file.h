@@ -6,13 +6,13 @@
 // hands it to the keyframe parsers.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "host/host_api.h"
-#include "platform/cxx_library.h"
 
 namespace mova {
 
@@ -58,6 +58,6 @@ inline uint32_t DataWordAt(const unsigned char* bytes) {
     return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
            static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }
-inline float DataFloatAt(const unsigned char* bytes) { return platform::BitCast<float>(DataWordAt(bytes)); }
+inline float DataFloatAt(const unsigned char* bytes) { return std::bit_cast<float>(DataWordAt(bytes)); }
 
 }  // namespace mova

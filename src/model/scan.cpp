@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "platform/compiler.h"
-#include "platform/cxx_library.h"
 
 namespace mova {
 namespace {
@@ -145,7 +144,7 @@ struct Scanner {
         }
         float value = 0.0f;
         if (!ShortDecimal(digits, q, value)) {
-            auto [end, error] = platform::FloatFromChars(digits, q, value);
+            auto [end, error] = std::from_chars(digits, q, value, std::chars_format::general);
             if (error == std::errc::result_out_of_range) {
                 value = OutOfRangeMagnitude(digits, q);
             } else if (error != std::errc() || end != q) {

@@ -88,6 +88,7 @@ function frame() {
   state.time = state.api.time();
   drainLog();
   showTime();
+  renderVideos();
   return playing;
 }
 
@@ -192,6 +193,7 @@ async function openFiles(files, options = {}) {
   const FS = state.mod.FS;
   if (FS.analyzePath(ROOT).exists) removeTree(ROOT);
   state.api.forgetImages();
+  VideoElements.forget();
   const paths = [];
   await Promise.all(files.map(async ({ path, file }) => {
     const full = `${ROOT}/${path}`;
@@ -348,18 +350,30 @@ function explainLayer(index) {
                                      : `${label} is not drawn ${when}: ${layer.whyNot}`;
 }
 
-// Video layers: this page has no video module, so the library plays them
-// without pictures; the page says so for each.
-function renderVideos() {
-  const box = $("videos");
-  box.replaceChildren();
-  const layers = (state.report && state.report.layers) || [];
-  for (const layer of layers.filter((l) => l.kind === "video")) {
-    box.append(el("p", "video-note",
-      `Video layer "${layer.name}" (${layer.file}, line ${layer.line}) is not shown: ` +
-      "this page has no video module (VyrVideo.dll), so the library plays the layer without frames, " +
-      "as a game without its video module would."));
+// Video layers play through the browser's video element where the browser
+// decodes the file; otherwise the page says why one is not shown.
+function videoNote(layer) {
+  const label = `Video layer "${layer.name}" (${layer.file}, line ${layer.line})`;
+  const outcome = VideoElements.outcomeOf(layer.file);
+  if (!outcome) return [false, `${label} is not shown: the library has not opened it (see the diagnostic log)`];
+  if (!outcome.ok) return [false, `${label} is not shown: ${outcome.text}`];
+  const size = VideoElements.frameSizeOf(outcome.path);
+  const [w, h] = layer.size;
+  if (size && (size[0] !== w || size[1] !== h)) {
+    return [false, `${label} is not shown: its frames are ${size[0]} x ${size[1]}, the layer ${w} x ${h}, ` +
+                   "and a frame of another size is never shown"];
   }
+  return [true, `${label} ${outcome.text}`];
+}
+
+function renderVideos() {
+  const layers = ((state.report && state.report.layers) || []).filter((l) => l.kind === "video");
+  const notes = layers.map(videoNote);
+  const key = JSON.stringify(notes);
+  const box = $("videos");
+  if (box.dataset.key === key) return;
+  box.dataset.key = key;
+  box.replaceChildren(...notes.map(([ok, text]) => el("p", ok ? "video-note plays" : "video-note", text)));
 }
 
 // -------------------------------------------------------------------- save --
@@ -429,6 +443,11 @@ const viewer = {
     clock.tick = (state.startTick + ms) >>> 0;
     return frame();
   },
+  // Resolves once the video elements have the pictures they were asked for.
+  videosSettled: () => new Promise((resolve) => {
+    const poll = () => (VideoElements.settled() ? resolve(true) : setTimeout(poll, 10));
+    poll();
+  }),
   scrubTo,
   pause,
   play,
@@ -477,6 +496,8 @@ viewer.ready = (async () => {
   }
   state.api = bindApi(state.mod);
   state.mod.FS.mkdirTree(LOG_FOLDER);
+  VideoElements.attach(state.mod);
+  state.mod._mova_web_register_video_module();
   if (!state.api.init("#view")) {
     setStatus(`The viewer cannot start: ${state.api.error()}`, true);
     throw new Error(state.api.error());

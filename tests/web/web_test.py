@@ -119,9 +119,15 @@ def setUpModule():
         raise RuntimeError("no viewer in %s (cmake --build --preset web builds it)" % SITE)
     root = tempfile.mkdtemp(prefix="mova-web-test-")
     os.symlink(os.path.abspath(SITE), os.path.join(root, "site"))
-    for example in ("flat", "camera3d"):
+    for example in ("flat", "camera3d", "showcase"):
         shutil.copytree(os.path.join(SOURCE, "examples", example), os.path.join(root, example))
     shutil.copytree(os.path.join(SOURCE, "examples", "flat"), os.path.join(root, "mistake"))
+    # The showcase with a clip no browser decodes, and with none at all.
+    shutil.copytree(os.path.join(SOURCE, "examples", "showcase"), os.path.join(root, "undecodable"))
+    with open(os.path.join(root, "undecodable", "showcase", "clip.mp4"), "wb") as f:
+        f.write(b"\0\0\0\x18ftypmp42" + bytes(range(256)) * 8)
+    shutil.copytree(os.path.join(SOURCE, "examples", "showcase"), os.path.join(root, "clipless"))
+    os.remove(os.path.join(root, "clipless", "showcase", "clip.mp4"))
     server = StaticServer(root)
     browser = Browser(chromium)
     page = (browser, server, root)
@@ -215,6 +221,75 @@ class LayerTree(unittest.TestCase):
                 why = evaluate("document.getElementById('why').textContent")
                 self.assertIn(verdict, why)
                 self.assertIn(reason, why)
+
+
+def layer_rectangle(document, name):
+    """(x0, y0, x1, y1) of the unmoving flat layer `name`: its position less
+    its anchor point, and its size."""
+    with open(document) as f:
+        text = f.read()
+    layer = re.search(r"<name>%s</name>(.*?)</layer>" % re.escape(name), text, re.S).group(1)
+    number = lambda tag: [float(v) for v in re.search("<%s>(.*?)</%s>" % (tag, tag), layer).group(1).split(",")]
+    (x, y, _), (ax, ay, _) = number("pos"), number("anchorpoint")
+    w, h = number("width")[0], number("height")[0]
+    return int(x - ax), int(y - ay), int(x - ax + w), int(y - ay + h)
+
+
+def split_at(image, width, rect):
+    """The pixels of `image` inside `rect` (RGB), and the image with them
+    blacked out."""
+    x0, y0, x1, y1 = rect
+    inside, outside = bytearray(), bytearray(image)
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            i = (y * width + x) * 4
+            inside += image[i:i + 3]
+            outside[i:i + 4] = b"\0\0\0\xff"
+    return inside, outside
+
+
+def mean_difference(a, b):
+    return sum(abs(p - q) for p, q in zip(a, b)) / len(a)
+
+
+class VideoLayer(unittest.TestCase):
+    def note(self):
+        return evaluate("document.getElementById('videos').textContent")
+
+    def test_plays_the_clip_through_the_browsers_video_element(self):
+        # The browser's decoder converts colours otherwise than FFmpeg does, so
+        # inside the video layer the frame is judged by how near it is to its
+        # golden image against the goldens of the other times.
+        open_folder("showcase")
+        frames = golden_frames("showcase")
+        rect = layer_rectangle(os.path.join(SOURCE, "examples", "showcase", "showcase.xml"), "Video")
+        goldens = {f: read_png(os.path.join(GOLDEN, "showcase_%03d.png" % f)) for f in frames}
+        width = goldens[frames[0]][0]
+        for frame in frames:
+            with self.subTest(frame=frame):
+                # Video sync sees the time of the frame before, and a seek
+                # completes in the browser's own time: three frames settle it.
+                for _ in range(3):
+                    evaluate("viewer.driveTo(%d)" % round(frame * 1000 / FPS))
+                    evaluate("viewer.videosSettled()")
+                inside, outside = split_at(output(), width, rect)
+                golden = goldens[frame]
+                self.assertEqual(compare((golden[0], golden[1], split_at(golden[2], width, rect)[1]), outside), "")
+                near = {f: mean_difference(inside, split_at(g[2], width, rect)[0]) for f, g in goldens.items()}
+                self.assertLess(near[frame], 8, near)
+                self.assertEqual(min(near, key=near.get), frame, near)
+        self.assertIn("plays through the browser's video element (112 x 64)", self.note())
+
+    def test_says_why_a_clip_is_not_shown(self):
+        cases = [("undecodable", "is not shown: the browser cannot decode it"),
+                 ("clipless", "is not shown: the file is not in the folder given to the page")]
+        for folder, why in cases:
+            with self.subTest(folder=folder):
+                open_folder(folder)
+                evaluate("viewer.driveTo(200)")
+                evaluate("new Promise(r => setTimeout(r, 500))")   # the decoder's verdict
+                evaluate("viewer.driveTo(240)")
+                self.assertIn('Video layer "Video" (clip.mp4, line 53) ' + why, self.note())
 
 
 if __name__ == "__main__":

@@ -92,6 +92,10 @@ EMSCRIPTEN_KEEPALIVE const char* mova_web_inspect(const char* document) {
     InspectOptions options;
     options.strDocument = document ? document : "";
     options.bJson = true;
+    // The page's video module decodes in the browser, after the first frames,
+    // so it cannot answer a frame at once: the inspector is given none, says
+    // so under this name, and the page checks the size when a frame comes.
+    options.strVideoModule = "the page checks the frame size once the browser has decoded a frame";
     g_inspection.reset();
     if (!Inspect(*inspection, options)) return Answer("");
     g_inspection = std::move(inspection);

@@ -63,19 +63,25 @@ const VideoElements = (() => {
     open.delete(id);
   }
 
-  // Brings the element towards `seconds` (playing along while the library
-  // plays, seeking when it is off by more than a frame or two) and answers
-  // the size of the picture it has, or null before the first.
+  // Brings the element towards `seconds` and answers the size of the
+  // picture it has, or null before the first. While the page plays in real
+  // time (module.movaRealTime) the element plays along and is seeked only
+  // when it drifts; on a driven clock it stays paused and is seeked to each
+  // position, so that the picture is the position's whatever the pace.
   function frameSize(id, playing, seconds) {
     const entry = open.get(id);
     if (!entry) return null;
     const video = entry.video;
     const duration = Number.isFinite(video.duration) ? video.duration : Infinity;
     const target = Math.min(Math.max(0, seconds), duration);
-    if (playing && video.paused && target < duration) video.play().catch(() => {});
-    if (!playing && !video.paused) video.pause();
-    const slack = playing ? 0.25 : 0.02;
-    if (!video.seeking && Math.abs(video.currentTime - target) > slack) video.currentTime = target;
+    const live = playing && mod.movaRealTime && target < duration;
+    if (live && video.paused) video.play().catch(() => {});
+    if (!live && !video.paused) video.pause();
+    const slack = live ? 0.25 : 0.02;
+    // Before its metadata an element takes a position without going there.
+    if (video.readyState >= 1 && !video.seeking && Math.abs(video.currentTime - target) > slack) {
+      video.currentTime = target;
+    }
     if (!entry.ready || video.readyState < 2 || !video.videoWidth) return null;
     return [video.videoWidth, video.videoHeight];
   }

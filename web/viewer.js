@@ -29,6 +29,7 @@ const state = {
   startTick: 0,            // the tick at which the library's clock started
   restartPending: false,
   selected: -1,
+  dragging: false,          // the user holds the timeline's thumb
 };
 
 function setStatus(text, isError) {
@@ -95,7 +96,7 @@ function frame() {
 function showTime() {
   const t = state.time;
   $("time").textContent = `${t.toFixed(3)} s / ${state.duration.toFixed(3)} s · frame ${Math.round(t * FPS)}`;
-  if (document.activeElement !== $("timeline")) $("timeline").value = String(t);
+  if (!state.dragging) $("timeline").value = String(t);
   markHiddenLayers();
 }
 
@@ -126,6 +127,7 @@ function play() {
   // The held time goes on from where it was held.
   state.api.setPause(false, 0);
   state.playing = true;
+  state.mod.movaRealTime = true;
   $("play").textContent = "Pause";
   clock.last = performance.now();
   requestAnimationFrame(animate);
@@ -133,6 +135,7 @@ function play() {
 
 function pause() {
   state.playing = false;
+  state.mod.movaRealTime = false;
   $("play").textContent = "Play";
   if (state.loaded) showAt(state.time);
 }
@@ -143,11 +146,16 @@ function showAt(seconds) {
   const t = Math.min(Math.max(0, seconds), state.duration);
   state.api.setPause(true, t);
   frame();
+  // A paused frame moves the library's start tick to where the held time
+  // began (its float times a thousand, truncated), as the library does.
+  state.startTick = (clock.tick - Math.trunc(Math.fround(t) * 1000)) >>> 0;
+  state.restartPending = false;
 }
 
 function scrubTo(seconds) {
   if (state.playing) {
     state.playing = false;
+    state.mod.movaRealTime = false;
     $("play").textContent = "Play";
   }
   showAt(seconds);
@@ -230,6 +238,9 @@ async function openDocument(doc, { autoplay = true } = {}) {
   state.doc = doc;
   state.selected = -1;
   $("why").textContent = "";
+  // The composition time outlives a load, and video sync starts from it: at
+  // 0 the new composition starts as in a fresh game, as the previewer's do.
+  if (state.loaded) showAt(0);
   const text = state.api.inspect(doc);
   state.report = text ? JSON.parse(text) : null;
   const comp = state.report && state.report.composition;
@@ -414,12 +425,15 @@ function wirePage() {
   $("step").addEventListener("click", () => step(1));
   $("step-back").addEventListener("click", () => step(-1));
   $("timeline").addEventListener("input", (e) => scrubTo(Number(e.target.value)));
+  $("timeline").addEventListener("pointerdown", () => { state.dragging = true; });
+  document.addEventListener("pointerup", () => { state.dragging = false; });
   $("save").addEventListener("click", savePng);
   $("folder").addEventListener("change", (e) => openFiles(FolderFiles.fromPicker(e.target.files)));
   $("document").addEventListener("change", (e) => openDocument(e.target.value));
   document.addEventListener("keydown", (e) => {
-    if (e.target.tagName === "INPUT" && e.target.type !== "range") return;
-    if (e.key === " ") { e.preventDefault(); state.playing ? pause() : play(); }
+    if ((e.target.tagName === "INPUT" && e.target.type !== "range") || e.target.tagName === "SELECT") return;
+    // A focused button takes the space bar itself.
+    if (e.key === " " && e.target.tagName !== "BUTTON") { e.preventDefault(); state.playing ? pause() : play(); }
     if (e.key === "ArrowRight") { e.preventDefault(); step(1); }
     if (e.key === "ArrowLeft") { e.preventDefault(); step(-1); }
   });
@@ -439,6 +453,7 @@ const viewer = {
   // The library's clock `ms` after it started, as a game's tick would run.
   driveTo(ms) {
     state.playing = false;
+    state.mod.movaRealTime = false;
     state.api.setPause(false, 0);
     clock.tick = (state.startTick + ms) >>> 0;
     return frame();

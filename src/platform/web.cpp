@@ -1,14 +1,14 @@
 // The browser stand-ins for the Win32 calls the library makes. The page is
 // one WebAssembly module: the modules are registered by name instead of
-// loaded (mova/linked_modules.h), the clock is the page's, files live in the
-// page's in-memory file system, and the page's text is UTF-8 throughout.
+// loaded (mova/linked_modules.h), the clock is the page's, and the page's
+// text is UTF-8 throughout. Files (the page's in-memory file system) and the
+// debugger line (the page's console) are as on POSIX: stdio_files.cpp.
 #include "platform/platform.h"
 
 #include <emscripten.h>
 #include <errno.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -82,25 +82,6 @@ EM_JS(uint32_t, MovaPageTick, (), {
 namespace mova::platform {
 
 uint32_t TickMilliseconds() { return MovaPageTick(); }
-
-bool FileOpensForReading(const char* path) {
-    if (!path) return false;
-    std::string name(path);
-    for (char& c : name) {
-        if (c == '\\') c = '/';
-    }
-    std::FILE* file = std::fopen(name.c_str(), "r");
-    if (!file) return false;
-    std::fclose(file);
-    return true;
-}
-
-// Standard error is the page's console.
-void DebuggerOutput(const char* text) {
-    if (!text) return;
-    std::fputs(text, stderr);
-    std::fflush(stderr);
-}
 
 std::string Utf8ToLocalCodePage(std::string_view utf8) { return std::string(utf8); }
 

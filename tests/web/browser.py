@@ -140,12 +140,27 @@ class Browser:
             raise BrowserError("%s\n  in: %s" % (text, expression[:200]))
         return result["result"].get("value")
 
+    def drop_files(self, paths, x, y):
+        """Drags the files or folders at `paths` onto the page at (x, y) and
+        drops them there, as a user's drag from a file manager does."""
+        data = {"items": [], "files": list(paths), "dragOperationsMask": 1}
+        for kind in ("dragEnter", "dragOver", "drop"):
+            self._call("Input.dispatchDragEvent", session=True, type=kind, x=x, y=y, data=data)
+
+    def pick_files(self, selector, paths):
+        """Chooses `paths` in the file input `selector`, as its dialog would."""
+        root = self._call("DOM.getDocument", session=True)["root"]["nodeId"]
+        node = self._call("DOM.querySelector", session=True, nodeId=root, selector=selector)["nodeId"]
+        self._call("DOM.setFileInputFiles", session=True, nodeId=node, files=list(paths))
+
     def screenshot_png(self):
         import base64
         data = self._call("Page.captureScreenshot", session=True, format="png")["data"]
         return base64.b64decode(data)
 
     def close(self):
+        if self.process.poll() is not None and self._to_browser < 0:
+            return
         try:
             self._call("Browser.close")
         except (BrowserError, OSError):
@@ -157,4 +172,5 @@ class Browser:
             self.process.wait()
         os.close(self._to_browser)
         os.close(self._from_browser)
+        self._to_browser = self._from_browser = -1
         shutil.rmtree(self.profile, ignore_errors=True)

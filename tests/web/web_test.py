@@ -159,6 +159,27 @@ class GoldenFrames(unittest.TestCase):
                     self.assertEqual(compare(golden, output()), "")
 
 
+class OpeningFolders(unittest.TestCase):
+    def test_a_dropped_or_picked_folder_plays(self):
+        cases = [("drop", "flat"), ("picker", "camera3d")]
+        for way, example in cases:
+            with self.subTest(way=way, example=example):
+                evaluate("document.getElementById('status').textContent = ''")
+                folder = os.path.join(page[2], example)
+                if way == "drop":
+                    page[0].drop_files([folder], 400, 300)
+                else:
+                    page[0].pick_files("#folder", [folder])
+                status = evaluate("new Promise(r => (function wait(n) { const s = document.getElementById('status')"
+                                  ".textContent; s.includes(' x ') || n > 500 ? r(s) : setTimeout(wait, 20, n + 1);"
+                                  " })(0))")
+                self.assertTrue(status.startswith("%s/%s.xml: " % (example, example)), status)
+                evaluate("viewer.pause()")
+                evaluate("viewer.driveTo(0)")
+                golden = read_png(os.path.join(GOLDEN, "%s_000.png" % example))
+                self.assertEqual(compare(golden, output()), "")
+
+
 class Scrubbing(unittest.TestCase):
     def scrub(self, seconds):
         # As a user drags the timeline: its value, then its input event.
@@ -265,19 +286,23 @@ class VideoLayer(unittest.TestCase):
         rect = layer_rectangle(os.path.join(SOURCE, "examples", "showcase", "showcase.xml"), "Video")
         goldens = {f: read_png(os.path.join(GOLDEN, "showcase_%03d.png" % f)) for f in frames}
         width = goldens[frames[0]][0]
-        for frame in frames:
-            with self.subTest(frame=frame):
-                # Video sync sees the time of the frame before, and a seek
-                # completes in the browser's own time: three frames settle it.
-                for _ in range(3):
-                    evaluate("viewer.driveTo(%d)" % round(frame * 1000 / FPS))
+        # Every frame from 0 on, as the previewer plays them for the goldens:
+        # the video's position follows from its play commands and the clock.
+        for k in range(frames[-1] + 1):
+            evaluate("viewer.driveTo(%d)" % round(k * 1000 / FPS))
+            if k not in goldens:
+                continue
+            with self.subTest(frame=k):
+                # A seek completes in the browser's own time; the clock stays.
+                for _ in range(2):
                     evaluate("viewer.videosSettled()")
+                    evaluate("viewer.driveTo(%d)" % round(k * 1000 / FPS))
                 inside, outside = split_at(output(), width, rect)
-                golden = goldens[frame]
+                golden = goldens[k]
                 self.assertEqual(compare((golden[0], golden[1], split_at(golden[2], width, rect)[1]), outside), "")
                 near = {f: mean_difference(inside, split_at(g[2], width, rect)[0]) for f, g in goldens.items()}
-                self.assertLess(near[frame], 8, near)
-                self.assertEqual(min(near, key=near.get), frame, near)
+                self.assertLess(near[k], 8, near)
+                self.assertEqual(min(near, key=near.get), k, near)
         self.assertIn("plays through the browser's video element (112 x 64)", self.note())
 
     def test_says_why_a_clip_is_not_shown(self):

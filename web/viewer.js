@@ -133,10 +133,15 @@ function play() {
   requestAnimationFrame(animate);
 }
 
-function pause() {
+// Stops the animation frames; the library's clock stays where it is.
+function stopPlaying() {
   state.playing = false;
   state.mod.movaRealTime = false;
   $("play").textContent = "Play";
+}
+
+function pause() {
+  stopPlaying();
   if (state.loaded) showAt(state.time);
 }
 
@@ -153,11 +158,7 @@ function showAt(seconds) {
 }
 
 function scrubTo(seconds) {
-  if (state.playing) {
-    state.playing = false;
-    state.mod.movaRealTime = false;
-    $("play").textContent = "Play";
-  }
+  stopPlaying();
   showAt(seconds);
   if (state.selected >= 0) explainLayer(state.selected);
 }
@@ -452,8 +453,7 @@ const viewer = {
   openUrls: async (base, names, options) => openFiles(await FolderFiles.fromUrls(base, names), options),
   // The library's clock `ms` after it started, as a game's tick would run.
   driveTo(ms) {
-    state.playing = false;
-    state.mod.movaRealTime = false;
+    stopPlaying();
     state.api.setPause(false, 0);
     clock.tick = (state.startTick + ms) >>> 0;
     return frame();

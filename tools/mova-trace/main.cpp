@@ -5,12 +5,21 @@
 #include <filesystem>
 #include <string>
 
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "modules.h"
 #include "options.h"
 #include "trace_run.h"
 
 int main(int argc, char** argv) {
     using namespace mova::trace;
+#if defined(_WIN32)
+    // The same bytes as on Linux: lines end in \n, not \r\n.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     TraceOptions options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {

@@ -1,13 +1,14 @@
 // The video element side of the page's video module (module/browser_video.cpp):
 // one muted <video> per open file, fed from the page's file system, its
-// picture copied out through a 2D canvas. What each file came to (playing,
-// or why not) is kept for the page to show.
+// pictures taken by the browser off the page's thread and put straight into
+// the layer's WebGL texture. What each file came
+// to (playing, or why not) is kept for the page to show.
 "use strict";
 
 const VideoElements = (() => {
   const TYPES = { mp4: "video/mp4", m4v: "video/mp4", mov: "video/quicktime", webm: "video/webm",
                   ogv: "video/ogg", ogg: "video/ogg", mkv: "video/x-matroska", avi: "video/x-msvideo" };
-  const open = new Map();      // id -> { path, video, url, canvas, context, ready }
+  const open = new Map();      // id -> entry (openFile)
   const outcome = new Map();   // path -> { ok, text }
   let nextId = 1;
   let mod = null;
@@ -37,9 +38,14 @@ const VideoElements = (() => {
     video.muted = true;
     video.playsInline = true;
     video.preload = "auto";
-    const entry = { path, video, url, canvas: null, context: null, ready: false };
+    // bitmap: the latest picture, taken at bitmapTime; fresh until uploaded
+    // into `texture`; pending while the browser makes the next.
+    const entry = { path, video, url, ready: false, bitmap: null, bitmapTime: -1, fresh: false,
+                    texture: null, pending: false };
+    video.addEventListener("seeked", () => refresh(entry));
     video.addEventListener("loadeddata", () => {
       entry.ready = true;
+      refresh(entry);
       note(path, true, `plays through the browser's video element (${video.videoWidth} x ${video.videoHeight})`);
     });
     video.addEventListener("error", () => {
@@ -57,10 +63,28 @@ const VideoElements = (() => {
     const entry = open.get(id);
     if (!entry) return;
     entry.video.pause();
+    if (entry.bitmap) entry.bitmap.close();
     entry.video.removeAttribute("src");
     entry.video.load();
     URL.revokeObjectURL(entry.url);
     open.delete(id);
+  }
+
+  // Asks the browser for the element's current picture, unless it has it
+  // or is making it: createImageBitmap decodes off the page's thread, where
+  // a video element drawn or uploaded directly makes the page wait for it.
+  function refresh(entry) {
+    const video = entry.video;
+    if (!entry.ready || entry.pending || video.seeking || video.readyState < 2) return;
+    const time = video.currentTime;
+    if (entry.bitmap && entry.bitmapTime === time) return;
+    entry.pending = true;
+    createImageBitmap(video).then((bitmap) => {
+      if (entry.bitmap) entry.bitmap.close();
+      entry.bitmap = bitmap;
+      entry.bitmapTime = time;
+      entry.fresh = true;
+    }, () => {}).finally(() => { entry.pending = false; });
   }
 
   // Brings the element towards `seconds` and answers the size of the
@@ -82,25 +106,28 @@ const VideoElements = (() => {
     if (video.readyState >= 1 && !video.seeking && Math.abs(video.currentTime - target) > slack) {
       video.currentTime = target;
     }
-    if (!entry.ready || video.readyState < 2 || !video.videoWidth) return null;
-    return [video.videoWidth, video.videoHeight];
+    refresh(entry);
+    if (!entry.bitmap) return null;
+    return [entry.bitmap.width, entry.bitmap.height];
   }
 
-  function copyFrame(id, ptr) {
+  // The latest picture into the WebGL texture at (x, y) of the page's
+  // context; only a new picture, or another texture, is uploaded.
+  function uploadPicture(id, gl, texture, x, y) {
     const entry = open.get(id);
-    const video = entry.video;
-    const w = video.videoWidth, h = video.videoHeight;
-    if (!entry.canvas || entry.canvas.width !== w || entry.canvas.height !== h) {
-      entry.canvas = new OffscreenCanvas(w, h);
-      entry.context = entry.canvas.getContext("2d", { willReadFrequently: true });
+    if (!entry || !entry.bitmap || !gl || !texture) return 0;
+    if (entry.fresh || entry.texture !== texture) {
+      gl.bindTexture(gl.TEXTURE_2D, texture);
+      gl.texSubImage2D(gl.TEXTURE_2D, 0, x, y, gl.RGBA, gl.UNSIGNED_BYTE, entry.bitmap);
+      entry.fresh = false;
+      entry.texture = texture;
     }
-    entry.context.drawImage(video, 0, 0);
-    mod.HEAPU8.set(entry.context.getImageData(0, 0, w, h).data, ptr);
+    return 1;
   }
 
   function attach(module) {
     mod = module;
-    module.movaVideo = { open: openFile, close, frameSize, copyFrame };
+    module.movaVideo = { open: openFile, close, frameSize, uploadPicture };
   }
 
   // What became of the file named `name` (its path ends with it), or null.
@@ -114,15 +141,18 @@ const VideoElements = (() => {
   // The picture size of the open file at `path`, once the browser has one.
   function frameSizeOf(path) {
     for (const entry of open.values()) {
-      if (entry.path === path && entry.ready) return [entry.video.videoWidth, entry.video.videoHeight];
+      if (entry.path === path && entry.bitmap) return [entry.bitmap.width, entry.bitmap.height];
     }
     return null;
   }
 
-  // True when every open element has a picture and no seek under way.
+  // True when every open element has its current picture, and no seek or
+  // picture is under way.
   function settled() {
-    for (const { video, ready } of open.values()) {
-      if (!ready || video.seeking || video.readyState < 2) return false;
+    for (const entry of open.values()) {
+      refresh(entry);
+      const { video } = entry;
+      if (!entry.ready || video.seeking || entry.pending || entry.bitmapTime !== video.currentTime) return false;
     }
     return true;
   }

@@ -29,6 +29,7 @@ const state = {
   startTick: 0,            // the tick at which the library's clock started
   restartPending: false,
   selected: -1,
+  timing: null,             // frames being timed, for the benchmark
   dragging: false,          // the user holds the timeline's thumb
 };
 
@@ -106,7 +107,9 @@ function animate(now) {
   const elapsed = Math.max(0, Math.floor(now - clock.last));
   clock.last += elapsed;
   clock.tick = (clock.tick + elapsed) >>> 0 || 1;
+  const t0 = performance.now();
   frame();
+  if (state.timing) timeFrame(performance.now() - t0);
   if (state.api.finished()) {
     if ($("loop").checked) {
       state.api.restart();
@@ -116,6 +119,16 @@ function animate(now) {
     }
   }
   requestAnimationFrame(animate);
+}
+
+// The benchmark's measurement (viewer.timeFrames).
+function timeFrame(ms) {
+  const timing = state.timing;
+  timing.each.push(ms);
+  if (timing.each.length < timing.frames) return;
+  state.timing = null;
+  pause();
+  timing.resolve(timing.each);
 }
 
 function play() {
@@ -476,22 +489,13 @@ const viewer = {
     for (let i = 0; i < rgba.length; i += 0x8000) text += String.fromCharCode.apply(null, rgba.subarray(i, i + 0x8000));
     return btoa(text);
   },
-  // The page thread's milliseconds for each of `frames` frames of playback,
-  // one per animation frame as the viewer plays, 40 ms of clock apart.
+  // The page thread's milliseconds for each of the next `frames` frames of
+  // playback, as the viewer plays (looping); paused again afterwards.
   timeFrames(frames) {
-    pause();
-    state.api.setPause(false, 0);
-    const each = [];
     return new Promise((resolve) => {
-      const next = () => {
-        clock.tick = (clock.tick + 40) >>> 0;
-        const t0 = performance.now();
-        state.api.frame();
-        if (state.api.finished()) state.api.restart();
-        each.push(performance.now() - t0);
-        if (each.length < frames) requestAnimationFrame(next); else resolve(each);
-      };
-      requestAnimationFrame(next);
+      state.timing = { frames, each: [], resolve };
+      $("loop").checked = true;
+      play();
     });
   },
 };

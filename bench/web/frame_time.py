@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """How long a frame of examples/showcase takes on the page's main thread in
-Debian's chromium, headless: one library frame (loop, clear, drawing, the
-output onto the canvas) per animation frame, as the viewer plays, timed with
-the page's clock (whose resolution in a page is 0.1 ms). A figure, not a
-test: run it on a quiet machine.
+Debian's chromium, headless: the viewer plays it (looping, its clock the
+page's real time, its video through the video element) and each library
+frame (loop, clear, drawing, the output onto the canvas) is timed with the
+page's clock, whose resolution in a page is 0.1 ms. A figure, not a test:
+run it on a quiet machine.
 
     bench/web/frame_time.py [SITE_DIR] [FRAMES]   (default build/web/web/site, 600)
 """

@@ -24,8 +24,9 @@ bool CreateCanvasContext(CanvasContext& out, const char* selector, std::string& 
     attributes.stencil = EM_FALSE;
     // The canvas shows the output over the page as it is, opaque.
     attributes.alpha = EM_FALSE;
-    // Keeps the canvas's pixels after the frame, for a screenshot of the page.
-    attributes.preserveDrawingBuffer = EM_TRUE;
+    // The output framebuffer keeps the frame (saving a PNG reads it), so the
+    // canvas needs no preserved drawing buffer, which costs a copy a frame.
+    attributes.preserveDrawingBuffer = EM_FALSE;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(selector, &attributes);
     if (context <= 0) {
         error = std::string("the page gives no WebGL 2 context on ") + selector + " (error " +

@@ -161,6 +161,8 @@ void GlHostSwapWindow(void) {
     SwapSdlWindow(host.window);
 }
 
+void GlHostSetPictureUpload(GlHostPictureUpload upload) { Host().pPictureUpload = upload; }
+
 const char* GlHostFileErrors(void) { return Host().strFileErrors.c_str(); }
 
 void GlHostClearFileErrors(void) { Host().strFileErrors.clear(); }

@@ -71,6 +71,14 @@ GL_HOST_API bool GlHostReadPixels(uint8_t* rgba);
 // Shows the output in the window or on the canvas (nothing when headless).
 GL_HOST_API void GlHostSwapWindow(void);
 
+// ---- pictures held elsewhere ----
+// A copy into a bitmap whose pixels stand for a picture the platform holds
+// (in the browser, a video element's) goes through `upload`, which puts the
+// picture straight into the bitmap's GL texture and answers true; the host
+// then reads no pixels. Null (the default): every copy reads its pixels.
+typedef bool (*GlHostPictureUpload)(unsigned texture, int x, int y, int width, int height, const void* pixels);
+GL_HOST_API void GlHostSetPictureUpload(GlHostPictureUpload upload);
+
 // ---- diagnostics ----
 // Image files the host could not read since the last call of
 // GlHostClearFileErrors, one line each ("path: reason"), or "".

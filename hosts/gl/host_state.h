@@ -39,6 +39,9 @@ struct HostState {
     // draw, so that a texture released under it is never touched.
     std::unordered_set<const VyrTexture*> liveTextures;
 
+    // GlHostSetPictureUpload's; null when every copy reads its pixels.
+    bool (*pPictureUpload)(unsigned texture, int x, int y, int width, int height, const void* pixels) = nullptr;
+
     std::string strLastError;
     std::string strFileErrors;
 };

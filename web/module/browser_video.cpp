@@ -1,11 +1,19 @@
 // The video module of the page: "VyrVideo.dll" on the browser's own video
 // element. The page's script (video_elements.js) keeps one element per open
-// file and copies its current picture out; this side keeps the playback
-// position the library asks for, as an anchor (a position and the tick it
-// was taken at) plus whether it plays, on the page's clock.
+// file; this side keeps the playback position the library asks for, as an
+// anchor (a position and the tick it was taken at) plus whether it plays, on
+// the page's clock.
+//
+// A locked frame's pixels stand for the element's picture: reading a video
+// picture back into memory waits on the browser's GPU process, for
+// milliseconds of the page's thread a frame. The page's GL host takes them
+// (GlHostSetPictureUpload) and puts the picture straight into the layer's
+// texture instead; any other reader of the pixels would find them blank.
 #define MOVA_HOST_DECLARE_ENTRY_POINTS 1
 #include <mova/host_interface.h>
 #include <mova/linked_modules.h>
+
+#include "gl_host.h"
 
 #include <emscripten.h>
 
@@ -23,7 +31,9 @@ EM_JS(int, MovaVideoFrameSize, (int id, int playing, double seconds, int* width,
     HEAP32[height >> 2] = size[1];
     return 1;
 });
-EM_JS(void, MovaVideoCopyFrame, (int id, uint8_t* rgba), { Module["movaVideo"].copyFrame(id, rgba); });
+EM_JS(int, MovaVideoUploadPicture, (int id, unsigned texture, int x, int y), {
+    return Module["movaVideo"].uploadPicture(id, GLctx, GL.textures[texture], x, y);
+});
 EM_JS(uint32_t, MovaVideoTick, (), {
     const tick = Module["movaTick"];
     return (tick ? tick() : performance.now()) >>> 0;
@@ -44,7 +54,7 @@ public:
     bool bLocked = false;
     int nWidth = 0;
     int nHeight = 0;
-    std::vector<uint8_t> rgba;   // R, G, B, A rows top first, A = 255
+    std::vector<uint8_t> rgba;   // the frame's size; stands for the element's picture
 };
 
 class ElementVideo final : public VyrVideoDecoder {
@@ -107,7 +117,6 @@ public:
         frame_.nWidth = width;
         frame_.nHeight = height;
         frame_.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-        MovaVideoCopyFrame(nId_, frame_.rgba.data());
         frame_.bLocked = true;
         return &frame_;
     }
@@ -123,6 +132,13 @@ public:
     }
 
     bool HasOpenVideo() override { return nId_ != 0; }
+
+    // The picture behind `pixels` into `texture` at (x, y), when they are the
+    // pixels of this module's frame.
+    bool UploadPicture(unsigned texture, int x, int y, const void* pixels) const {
+        if (!nId_ || !pixels || pixels != frame_.rgba.data()) return false;
+        return MovaVideoUploadPicture(nId_, texture, x, y) != 0;
+    }
 
 private:
     int64_t PositionMs() const {
@@ -152,10 +168,15 @@ const MovaLinkedSymbol kVideoModule[] = {
     {"VyrVideoInstanceDestroy", reinterpret_cast<void (*)(void)>(&VideoInstanceDestroy)},
 };
 
+bool UploadVideoPicture(unsigned texture, int x, int y, int, int, const void* pixels) {
+    return Instance().UploadPicture(texture, x, y, pixels);
+}
+
 }  // namespace
 
-// Registers the module under the name the library loads; the page does so
-// when the browser has a video element to play with.
+// Registers the module under the name the library loads, and its pictures
+// with the GL host.
 extern "C" EMSCRIPTEN_KEEPALIVE void mova_web_register_video_module(void) {
     MovaRegisterLinkedModule("VyrVideo.dll", kVideoModule, sizeof(kVideoModule) / sizeof(kVideoModule[0]));
+    GlHostSetPictureUpload(&UploadVideoPicture);
 }

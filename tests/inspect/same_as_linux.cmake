@@ -22,7 +22,9 @@ endfunction()
 
 foreach(document IN LISTS DOCUMENTS)
   foreach(mode IN ITEMS "" "--json" "--at;1.5")
-    run(linux "${LINUX_TOOL}" "${document}" ${mode})
+    # The Linux tool would take the FFmpeg module built beside it, which the
+    # Windows one has no counterpart of: both look for the platform's name.
+    run(linux "${LINUX_TOOL}" "${document}" ${mode} --video-module=libVyrVideo.so)
     run(windows ${EMULATOR} "${TOOL}" "${document}" ${mode})
     if(NOT linux STREQUAL windows)
       file(WRITE "${FOLDER}/.inspect_linux.txt" "${linux}")

@@ -9,27 +9,19 @@
 #include <cstring>
 
 #include "host_clock.h"
+#include "program_folder.h"
 
 namespace mova::trace {
 namespace {
 
-// The build tree's modules. Loaded by path with global symbols; the library
-// then finds them by their sonames, as it finds the engine's in a game.
+// The recording host's modules, found beside the program. Loaded with
+// global symbols; the library then finds them by name among the process's
+// modules, as it finds the engine's in a game.
 constexpr const char* kHostModules[] = {MOVA_TRACE_PICTOR, MOVA_TRACE_FIGURO, MOVA_TRACE_TESSERA,
                                         MOVA_TRACE_VIDEO};
 
 #if defined(_WIN32)
-// Beside the program, as the build and the zip have them; the library then
-// finds them by name among the process's modules.
-std::string Beside(const char* name) {
-    char path[MAX_PATH] = {};
-    std::string program(path, GetModuleFileNameA(nullptr, path, MAX_PATH));
-    size_t slash = program.find_last_of("\\/");
-    return (slash == std::string::npos ? std::string() : program.substr(0, slash + 1)) + name;
-}
-
-void* Load(const char* name, std::string& error) {
-    std::string path = Beside(name);
+void* LoadPath(const std::string& path, std::string& error) {
     void* module = reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
     if (!module) error = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
     return module;
@@ -39,17 +31,28 @@ void* Symbol(void* module, const char* name) {
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
 }
 #else
-void* Load(const char* path, std::string& error) {
-    void* module = dlopen(path, RTLD_NOW | RTLD_GLOBAL);
+void* LoadPath(const std::string& path, std::string& error) {
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
     if (!module) {
         const char* reason = dlerror();
-        error = std::string("cannot load ") + path + ": " + (reason ? reason : "unknown error");
+        error = "cannot load " + path + ": " + (reason ? reason : "unknown error");
     }
     return module;
 }
 
 void* Symbol(void* module, const char* name) { return dlsym(module, name); }
 #endif
+
+// `name` in the first of `folders` (relative to the program) that holds it.
+void* Load(const char* folders, const char* name, std::string& error) {
+    const std::string path = tools::FindBesideProgram(folders, name);
+    if (path.empty()) {
+        error = std::string("cannot find ") + name + " beside the program (in " + tools::ProgramFolder() + "/{" +
+                folders + "})";
+        return nullptr;
+    }
+    return LoadPath(path, error);
+}
 
 template <typename Fn>
 bool Bind(void* library, const char* name, Fn& out, std::string& error) {
@@ -63,10 +66,10 @@ bool Bind(void* library, const char* name, Fn& out, std::string& error) {
 }  // namespace
 
 bool LoadHostAndLibrary(MovaExports& e, std::string& error) {
-    for (const char* path : kHostModules) {
-        if (!Load(path, error)) return false;
+    for (const char* name : kHostModules) {
+        if (!Load(MOVA_TRACE_MODULE_FOLDERS, name, error)) return false;
     }
-    void* library = Load(MOVA_TRACE_LIBRARY, error);
+    void* library = Load(MOVA_TRACE_LIBRARY_FOLDERS, MOVA_TRACE_LIBRARY, error);
     if (library && !RouteLibraryClock(library)) {
         error = "cannot give the library the tool's clock";
         return false;

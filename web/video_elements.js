@@ -101,7 +101,7 @@ const VideoElements = (() => {
     const live = playing && mod.movaRealTime && target < duration;
     if (live && video.paused) video.play().catch(() => {});
     if (!live && !video.paused) video.pause();
-    const slack = live ? 0.25 : 0.02;
+    const slack = live ? 0.25 : 0.001;
     // Before its metadata an element takes a position without going there.
     if (video.readyState >= 1 && !video.seeking && Math.abs(video.currentTime - target) > slack) {
       video.currentTime = target;

@@ -8,12 +8,12 @@
 namespace mova::null_host {
 namespace {
 
-bool ViewportOf(int* x, int* y, int* width, int* height) {
+VyrTruth ViewportOf(int* x, int* y, int* width, int* height) {
     if (x) *x = 0;
     if (y) *y = 0;
     if (width) *width = 1280;
     if (height) *height = 720;
-    return true;
+    return 1;
 }
 
 VyrBitmap* BitmapForAnyPath(const char*) { return NewBitmap(0, 0); }

@@ -1,5 +1,6 @@
 // What a test tells the recording host and asks of it: reset, the kept calls,
-// failing creates, memory files, object counts, the viewport and the clock.
+// failing creates, memory files, hostile files, object counts, the viewport
+// and the clock.
 #include "recorder_state.h"
 
 using namespace mova::recording;
@@ -27,6 +28,12 @@ void RecReset(void) {
     s.serial = 0;
     for (int k = 0; k < 3; ++k) s.created[k] = s.releasedCount[k] = 0;
     s.faults = 0;
+    s.readLimit = -1;
+    s.tellBias = 0;
+    s.tellBiasAtEndOnly = false;
+    s.hostileSuffix.clear();
+    s.sizeChange = 0;
+    s.trueByte = 1;
     s.viewportAnswer = 1;
     s.viewport[0] = 0;
     s.viewport[1] = 0;
@@ -34,6 +41,8 @@ void RecReset(void) {
     s.viewport[3] = 720;
     s.videoOpen.clear();
     s.videoScript = VideoScript();
+    s.duringFn = nullptr;
+    s.duringContext = nullptr;
 }
 
 int RecCallCount(void) { return static_cast<int>(St().calls.size()); }
@@ -93,6 +102,22 @@ void RecSetLogicViewport(int answer, int x, int y, int width, int height) {
     s.viewport[1] = y;
     s.viewport[2] = width;
     s.viewport[3] = height;
+}
+
+void RecSetReadLimit(long limit) { St().readLimit = limit < 0 ? -1 : limit; }
+void RecSetTellBias(long bias, int atEndOnly) {
+    St().tellBias = bias;
+    St().tellBiasAtEndOnly = atEndOnly != 0;
+}
+void RecSetSizeChange(long delta) { St().sizeChange = delta; }
+void RecSetTrueByte(unsigned char value) { St().trueByte = value ? value : 1; }
+void RecSetHostileFiles(const char* suffix) { St().hostileSuffix = suffix ? suffix : ""; }
+
+void RecCallDuring(const char* call, void (*fn)(void*), void* context) {
+    State& s = St();
+    s.duringCall = call ? call : "";
+    s.duringFn = call ? fn : nullptr;
+    s.duringContext = context;
 }
 
 void RecSetTime(uint32_t milliseconds) { St().time = milliseconds; }

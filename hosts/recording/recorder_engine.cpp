@@ -13,7 +13,7 @@ void RecGameCameraSaveCurrent(void) { RECORD("Vyr_GameCameraSaveCurrent()"); }
 void RecGameCameraRestoreLastSave(void) { RECORD("Vyr_GameCameraRestoreLastSave()"); }
 void RecSaveLogicViewport(void) { RECORD("Vyr_SaveLogicViewport()"); }
 
-bool RecGetLogicViewport(int* x, int* y, int* width, int* height) {
+VyrTruth RecGetLogicViewport(int* x, int* y, int* width, int* height) {
     State& s = St();
     if (s.viewportAnswer) {
         if (x) *x = s.viewport[0];
@@ -23,7 +23,7 @@ bool RecGetLogicViewport(int* x, int* y, int* width, int* height) {
     }
     RECORD(Format("Vyr_GetLogicViewport() -> %d (%d, %d, %d, %d)", s.viewportAnswer ? 1 : 0,
                   s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3]));
-    return s.viewportAnswer != 0;
+    return Truth(s.viewportAnswer != 0);
 }
 
 void RecGameCameraSetType(int type) { RECORD(Format("Vyr_GameCameraSetType(%d)", type)); }
@@ -48,6 +48,7 @@ VyrProcedure3D* RecSimple3DProcedureObjCreate(void* a1, int a2, int a3, int a4, 
     ++s.created[2];
     s.quads.push_back(std::move(quad));
     RECORD(call + " -> " + s.quads.back()->name);
+    During("Vyr_Simple3DProcedureObjCreate");
     return s.quads.back().get();
 }
 
@@ -62,6 +63,7 @@ VyrTexture* RecTexture3DCreate(const char* path) {
     if (AnswersMissing(path, ImageSize(path, width, height), call)) return nullptr;
     RecordedTexture* texture = NewTexture(false);
     RECORD(call + " -> " + texture->name + Format(" %dx%d", width, height));
+    During("Vyr_Texture3DCreate");
     return texture;
 }
 
@@ -75,6 +77,7 @@ VyrBitmap* RecMyBitmapCreate(const char* path) {
     if (AnswersMissing(path, ImageSize(path, width, height), call)) return nullptr;
     RecordedBitmap* bitmap = NewBitmap(width, height);
     RECORD(call + " -> " + bitmap->name + Format(" %dx%d", width, height));
+    During("Vyr_MyBitmapCreate");
     return bitmap;
 }
 
@@ -86,6 +89,7 @@ VyrBitmap* RecMyBitmapCreateEmpty(int width, int height) {
     }
     RecordedBitmap* bitmap = NewBitmap(width, height);
     RECORD(call + " -> " + bitmap->name);
+    During("Vyr_MyBitmapCreateEmpty");
     return bitmap;
 }
 
@@ -97,7 +101,7 @@ void RecClearBuffer(int a1, int a2, int a3, int a4) {
 
 int RecPakFOpen(const char* path, VyrPakHandle* handle) {
     State& s = St();
-    const std::string* memory = nullptr;
+    std::string* memory = nullptr;
     if (path) {
         auto found = s.memoryFiles.find(path);
         if (found != s.memoryFiles.end()) memory = &found->second;
@@ -115,6 +119,8 @@ int RecPakFOpen(const char* path, VyrPakHandle* handle) {
     auto open = std::make_unique<OpenFile>();
     open->name = "file#" + std::to_string(++s.serial);
     open->file = file;
+    open->path = name;
+    open->hostile = name.ends_with(s.hostileSuffix);
     open->memory = memory;
     s.files.push_back(std::move(open));
     if (handle) *handle = s.files.back().get();
@@ -136,8 +142,22 @@ void RecPAKFRead(void* buffer, size_t size, size_t count, VyrPakHandle handle) {
     OpenFile* f = FileOf(handle);
     RecordFileCall("Vyr_PAKFRead(" + (f ? f->name : std::string("?")) +
                    Format(", %zu, %zu)", size, count));
-    if (f && f->file && buffer) std::fread(buffer, size, count, f->file);
-    if (f && f->memory && buffer) MemoryRead(*f, buffer, size, count);
+    if (f && f->hostile && !f->read && St().sizeChange != 0) ChangeSize(*f, St().sizeChange);
+    if (f) {
+        f->read = true;
+        f->soughtEnd = false;
+    }
+    if (!f || !buffer || size == 0 || count > SIZE_MAX / size) return During("Vyr_PAKFRead");
+    const size_t wanted = size * count;
+    size_t delivered = 0;
+    if (f->file) delivered = std::fread(buffer, 1, f->hostile ? ReadLimit(wanted) : wanted, f->file);
+    if (f->memory) delivered = MemoryRead(*f, buffer, size, count);
+    // What a short read leaves in the rest of the buffer is indeterminate; a
+    // hostile host makes it plain.
+    if (delivered < wanted && FilesHostile(*f)) {
+        std::memset(static_cast<char*>(buffer) + delivered, '9', wanted - delivered);
+    }
+    During("Vyr_PAKFRead");
 }
 
 void RecPakFSeek(VyrPakHandle handle, long offset, int origin) {
@@ -146,12 +166,14 @@ void RecPakFSeek(VyrPakHandle handle, long offset, int origin) {
                    Format(", %ld, %d)", offset, origin));
     if (f && f->file) std::fseek(f->file, offset, origin == 2 ? SEEK_END : origin == 1 ? SEEK_CUR : SEEK_SET);
     if (f && f->memory) MemorySeek(*f, offset, origin);
+    if (f) f->soughtEnd = origin == 2;
 }
 
 long RecPakFTell(VyrPakHandle handle) {
     OpenFile* f = FileOf(handle);
     long position = f && f->file ? std::ftell(f->file) : -1;
     if (f && f->memory) position = static_cast<long>(f->position);
+    if (f && f->hostile && (!St().tellBiasAtEndOnly || f->soughtEnd)) position = Biased(position, St().tellBias);
     RecordFileCall("Vyr_PakFTell(" + (f ? f->name : std::string("?")) + Format(") -> %ld", position));
     return position;
 }

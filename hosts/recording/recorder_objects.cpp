@@ -13,6 +13,14 @@ State& St() {
 
 void Record(std::string line) { St().calls.push_back(std::move(line)); }
 
+void During(const char* call) {
+    State& s = St();
+    if (!s.duringFn || s.inDuring || s.duringCall != call) return;
+    s.inDuring = true;
+    s.duringFn(s.duringContext);
+    s.inDuring = false;
+}
+
 bool Recording() { return St().recordCalls; }
 
 void Fault(const Object& o, const char* slot) {
@@ -141,12 +149,67 @@ void RecordFileCall(const std::string& line) {
     if (St().recordFileCalls) RECORD(line);
 }
 
-void MemoryRead(OpenFile& f, void* buffer, size_t size, size_t count) {
+VyrTruth Truth(bool value) { return value ? St().trueByte : 0; }
+
+long Biased(long position, long bias) {
+    if (bias > 0 && position > LONG_MAX - bias) return LONG_MAX;
+    if (bias < 0 && position < LONG_MIN - bias) return LONG_MIN;
+    return position + bias;
+}
+
+size_t ReadLimit(size_t wanted) {
+    long limit = St().readLimit;
+    return limit >= 0 && static_cast<unsigned long>(limit) < wanted ? static_cast<size_t>(limit) : wanted;
+}
+
+namespace {
+
+// The file that another program cuts short or writes on between the size
+// query and the read.
+void ChangeSize(std::string& file, long delta) {
+    if (delta < 0) {
+        size_t cut = static_cast<size_t>(-(delta + 1)) + 1;
+        file.resize(cut < file.size() ? file.size() - cut : 0);
+        return;
+    }
+    size_t grow = static_cast<size_t>(delta);
+    if (file.empty()) file.assign(grow, '\0');
+    for (size_t i = 0, n = file.size(); i < grow; ++i) file.push_back(file[i % n]);
+}
+
+}  // namespace
+
+size_t MemoryRead(OpenFile& f, void* buffer, size_t size, size_t count) {
     size_t left = f.position < f.memory->size() ? f.memory->size() - f.position : 0;
     size_t wanted = size != 0 && count > left / size ? left : size * count;
     if (wanted > left) wanted = left;
+    if (f.hostile) wanted = ReadLimit(wanted);
     std::memcpy(buffer, f.memory->data() + f.position, wanted);
     f.position += wanted;
+    return wanted;
+}
+
+bool FilesHostile(const OpenFile& f) {
+    const State& s = St();
+    return f.hostile && (s.readLimit >= 0 || s.tellBias != 0 || s.sizeChange != 0);
+}
+
+void ChangeSize(OpenFile& f, long delta) {
+    if (f.memory) return ChangeSize(*f.memory, delta);
+    if (!f.file) return;
+    long position = std::ftell(f.file);
+    std::string bytes;
+    std::fseek(f.file, 0, SEEK_SET);
+    for (int c; (c = std::fgetc(f.file)) != EOF;) bytes.push_back(static_cast<char>(c));
+    ChangeSize(bytes, delta);
+    std::FILE* rewritten = std::freopen(f.path.c_str(), "w+b", f.file);
+    if (!rewritten) {
+        f.file = nullptr;
+        return;
+    }
+    f.file = rewritten;
+    std::fwrite(bytes.data(), 1, bytes.size(), f.file);
+    std::fseek(f.file, position, SEEK_SET);
 }
 
 void MemorySeek(OpenFile& f, long offset, int origin) {

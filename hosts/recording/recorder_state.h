@@ -2,6 +2,8 @@
 // the recorded objects and the one process-wide state they live in.
 #pragma once
 
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -50,6 +52,9 @@ bool Recording();
 
 void Fault(const Object& o, const char* slot);
 
+// Runs the game's code that RecCallDuring set for `call`, if any.
+void During(const char* call);
+
 class RecordedTexture final : public VyrTexture, public Object {
 public:
     bool ownedByBitmap = false;
@@ -70,6 +75,7 @@ public:
         RECORD(name + Format(".Draw(%d, %d, %d, %d, %d, %d, %d, %d, %d, %s, ", x, y, a3, a4, a5,
                              alpha, a7, srcBlend, dstBlend, a10 ? "ptr" : "null") +
                Num(a11) + ", " + Num(a12) + ", " + Num(a13) + ")");
+        During("bitmap.Draw");
     }
     int Width() override {
         RECORD(name + ".Width() -> " + std::to_string(width));
@@ -97,6 +103,7 @@ public:
         if (released) Fault(*this, "Draw");
         RECORD(name + ".Draw(" + MatrixText(first) + ", " + MatrixText(second) +
                Format(", %d, %d)", src, dst));
+        During("quad.Draw");
     }
     void Unused4() override { RECORD(name + ".slot4()"); }
     void SetGeometry(int triangles, const float* positions, const float* texcoords) override {
@@ -112,12 +119,12 @@ public:
 
 class RecordedFrame final : public VyrVideoFrame {
 public:
-    bool GetData(int* width, int* height, void** pixels) override;
+    VyrTruth GetData(int* width, int* height, void** pixels) override;
 };
 
 class RecordedVideo final : public VyrVideoDecoder {
 public:
-    bool Open(const char* path, int flags) override;
+    VyrTruth Open(const char* path, int flags) override;
     void Close() override;
     void Play(int flags) override;
     void Pause() override;
@@ -130,12 +137,12 @@ public:
     void Unused10() override { RECORD("video.slot10()"); }
     void Unused11() override { RECORD("video.slot11()"); }
     void Unused12() override { RECORD("video.slot12()"); }
-    bool SkipFrame() override;
+    VyrTruth SkipFrame() override;
     VyrVideoFrame* LockFrame() override;
     void UnlockFrame() override;
     void Unused16() override { RECORD("video.slot16()"); }
     void SeekMilliseconds(int position) override;
-    bool HasOpenVideo() override;
+    VyrTruth HasOpenVideo() override;
 };
 
 // What the video instance answers; the defaults are its behaviour unscripted.
@@ -153,8 +160,12 @@ struct VideoScript {
 struct OpenFile {
     std::string name;
     std::FILE* file = nullptr;
-    const std::string* memory = nullptr;
+    std::string* memory = nullptr;
     size_t position = 0;
+    std::string path;          // as opened, with forward slashes
+    bool read = false;         // a read has been asked for since the open
+    bool soughtEnd = false;    // the latest call was a seek to the end
+    bool hostile = false;      // the hostile file answers apply to it
 };
 
 // The minimal standard generator: every product fits 64 bits, so no
@@ -195,6 +206,13 @@ struct State {
     int releasedCount[3] = {0, 0, 0};
     int faults = 0;
 
+    long readLimit = -1;
+    long tellBias = 0;
+    bool tellBiasAtEndOnly = false;
+    std::string hostileSuffix;
+    long sizeChange = 0;
+    unsigned char trueByte = 1;
+
     int viewportAnswer = 1;
     int viewport[4] = {0, 0, 1280, 720};
     uint32_t time = 0;
@@ -203,6 +221,11 @@ struct State {
     RecordedFrame frame;
     std::string videoOpen;   // path of the open video, empty when none
     VideoScript videoScript;
+
+    std::string duringCall;
+    void (*duringFn)(void*) = nullptr;
+    void* duringContext = nullptr;
+    bool inDuring = false;
 };
 
 int KindIndex(const char* kind);
@@ -231,9 +254,24 @@ bool AnswersMissing(const char* path, bool opened, const std::string& call);
 OpenFile* FileOf(VyrPakHandle handle);
 void RecordFileCall(const std::string& line);
 
+// True as the script answers it.
+VyrTruth Truth(bool value);
+
+// A tell that is `bias` off, within what a long holds.
+long Biased(long position, long bias);
+
+// The byte count a read may deliver of the `wanted` ones.
+size_t ReadLimit(size_t wanted);
+
 // What fread gives: as many bytes as are left, up to size x count, with the
 // partial element at the end copied too.
-void MemoryRead(OpenFile& f, void* buffer, size_t size, size_t count);
+size_t MemoryRead(OpenFile& f, void* buffer, size_t size, size_t count);
+
+bool FilesHostile(const OpenFile& f);
+
+// The file that another program cuts short or writes on between the size
+// query and the read; a file on disk is rewritten in place, its handle kept.
+void ChangeSize(OpenFile& f, long delta);
 
 // What fseek does: any position from 0 up, also past the end; a position
 // before the start is refused and the old one kept.

@@ -3,7 +3,7 @@
 
 namespace mova::recording {
 
-bool RecordedVideo::Open(const char* path, int flags) {
+VyrTruth RecordedVideo::Open(const char* path, int flags) {
     State& s = St();
     std::string name = path ? path : "";
     bool refused = false;
@@ -12,18 +12,22 @@ bool RecordedVideo::Open(const char* path, int flags) {
     }
     if (!refused) s.videoOpen = name;
     RECORD("video.Open(" + Quote(path) + Format(", %d) -> %d", flags, refused ? 0 : 1));
-    return !refused;
+    During("video.Open");
+    return Truth(!refused);
 }
 void RecordedVideo::Close() {
     St().videoOpen.clear();
     RECORD("video.Close()");
 }
-void RecordedVideo::Play(int flags) { RECORD(Format("video.Play(%d)", flags)); }
+void RecordedVideo::Play(int flags) {
+    RECORD(Format("video.Play(%d)", flags));
+    During("video.Play");
+}
 void RecordedVideo::Pause() { RECORD("video.Pause()"); }
-bool RecordedVideo::SkipFrame() {
+VyrTruth RecordedVideo::SkipFrame() {
     bool skip = St().videoScript.skipFrame;
     RECORD(Format("video.SkipFrame() -> %d", skip ? 1 : 0));
-    return skip;
+    return Truth(skip);
 }
 VyrVideoFrame* RecordedVideo::LockFrame() {
     if (!St().videoScript.frameAvailable) {
@@ -35,25 +39,26 @@ VyrVideoFrame* RecordedVideo::LockFrame() {
 }
 void RecordedVideo::UnlockFrame() { RECORD("video.UnlockFrame()"); }
 void RecordedVideo::SeekMilliseconds(int position) { RECORD(Format("video.Seek(%d)", position)); }
-bool RecordedVideo::HasOpenVideo() {
+VyrTruth RecordedVideo::HasOpenVideo() {
     const State& s = St();
     bool open = s.videoScript.readiness < 0 ? !s.videoOpen.empty() : s.videoScript.readiness != 0;
     RECORD(Format("video.HasOpenVideo() -> %d", open ? 1 : 0));
-    return open;
+    return Truth(open);
 }
-bool RecordedFrame::GetData(int* width, int* height, void** pixels) {
+VyrTruth RecordedFrame::GetData(int* width, int* height, void** pixels) {
     static uint32_t pixel = 0xffffffffu;
     const VideoScript& script = St().videoScript;
     if (!script.frameFilled) {
         RECORD("frame.GetData() -> 0");
-        return false;
+        return 0;
     }
     if (width) *width = script.frameSize[0];
     if (height) *height = script.frameSize[1];
     if (pixels) *pixels = script.nullPixels ? nullptr : &pixel;
     RECORD(Format("frame.GetData() -> 1 %dx%d%s", script.frameSize[0], script.frameSize[1],
                   script.nullPixels ? " null" : ""));
-    return true;
+    During("frame.GetData");
+    return Truth(true);
 }
 
 }  // namespace mova::recording

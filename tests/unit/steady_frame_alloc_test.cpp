@@ -52,7 +52,7 @@ public:
 class QuietVideoFrame final : public VyrVideoFrame {
 public:
     // The size the quiet bitmaps answer.
-    bool GetData(int* width, int* height, void** pixels) override {
+    VyrTruth GetData(int* width, int* height, void** pixels) override {
         *width = 0;
         *height = 0;
         *pixels = &pixel;
@@ -63,7 +63,7 @@ public:
 
 class QuietVideo final : public VyrVideoDecoder {
 public:
-    bool Open(const char*, int) override { return open = true; }
+    VyrTruth Open(const char*, int) override { return open = true; }
     void Close() override { open = false; }
     void Play(int) override {}
     void Pause() override {}
@@ -76,12 +76,12 @@ public:
     void Unused10() override {}
     void Unused11() override {}
     void Unused12() override {}
-    bool SkipFrame() override { return false; }
+    VyrTruth SkipFrame() override { return false; }
     VyrVideoFrame* LockFrame() override { return &frame; }
     void UnlockFrame() override {}
     void Unused16() override {}
     void SeekMilliseconds(int) override {}
-    bool HasOpenVideo() override { return open; }
+    VyrTruth HasOpenVideo() override { return open; }
     bool open = false;
     QuietVideoFrame frame;
 };

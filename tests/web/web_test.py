@@ -273,6 +273,50 @@ def mean_difference(a, b):
     return sum(abs(p - q) for p, q in zip(a, b)) / len(a)
 
 
+def wait_for(condition, seconds=10):
+    """Polls the page until `condition` (an expression) holds; its value."""
+    return evaluate("new Promise(r => { const end = performance.now() + %d;"
+                    " (function poll() { const v = (%s); v || performance.now() > end ? r(v) : setTimeout(poll, 20); })(); })"
+                    % (seconds * 1000, condition))
+
+
+class Playback(unittest.TestCase):
+    def test_plays_to_the_end_then_loops_or_stops(self):
+        # In the page's real time: from just before the end of flat (2 s).
+        cases = [(True, "viewer.time() < 1", "Pause"), (False, "viewer.time() === 2", "Play")]
+        for loop, reached, button in cases:
+            with self.subTest(loop=loop):
+                open_folder("flat")
+                evaluate("document.getElementById('loop').checked = %s" % js(loop))
+                evaluate("viewer.scrubTo(1.9)")
+                evaluate("document.getElementById('play').click()")
+                self.assertTrue(wait_for(reached), evaluate("viewer.timeText()"))
+                # Stopped at the end it stays there; looping it plays on.
+                wait_for("false", 0.3)
+                self.assertEqual(evaluate("document.getElementById('play').textContent"), button)
+                evaluate("viewer.pause()")
+
+    def test_the_diagnostic_log_goes_to_the_page(self):
+        self.assertIn("Mova Init Success!", evaluate("document.getElementById('log').textContent"))
+
+    def test_saves_the_frame_shown_as_png(self):
+        folder = tempfile.mkdtemp(prefix="mova-web-save-")
+        try:
+            page[0].allow_downloads(folder)
+            open_folder("flat")
+            evaluate("viewer.scrubTo(%s)" % js(25 / FPS))
+            evaluate("document.getElementById('save').click()")
+            saved = os.path.join(folder, "flat_025.png")
+            for _ in range(250):
+                if os.path.exists(saved) and not os.path.exists(saved + ".crdownload"):
+                    break
+                wait_for("false", 0.02)
+            golden = read_png(os.path.join(GOLDEN, "flat_025.png"))
+            self.assertEqual(compare(golden, read_png(saved)[2]), "")
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+
 class VideoLayer(unittest.TestCase):
     def note(self):
         return evaluate("document.getElementById('videos').textContent")

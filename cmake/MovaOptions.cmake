@@ -26,6 +26,19 @@ elseif(MOVA_SANITIZE)
                 -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_options(${_mova_san})
   add_link_options(-fsanitize=address,undefined,float-divide-by-zero,float-cast-overflow)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # clang links its sanitizer runtime into executables alone, and the
+    # library and the host modules are shared objects linked with no symbol
+    # left undefined: every one takes the shared runtime, found through the
+    # run path.
+    set(_mova_san_target "")
+    if(CMAKE_CXX_COMPILER_TARGET)
+      set(_mova_san_target "--target=${CMAKE_CXX_COMPILER_TARGET}")
+    endif()
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${_mova_san_target} -print-runtime-dir
+                    OUTPUT_VARIABLE _mova_san_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+    add_link_options(-shared-libasan "-Wl,-rpath,${_mova_san_runtime}")
+  endif()
 endif()
 
 # Animation arithmetic must give the same floats on every target: no fused

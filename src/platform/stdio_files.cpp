@@ -3,6 +3,10 @@
 // to standard error (the page's console).
 #include "platform/platform.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -14,10 +18,15 @@ bool FileOpensForReading(const char* path) {
     for (char& c : name) {
         if (c == '\\') c = '/';
     }
-    std::FILE* file = std::fopen(name.c_str(), "r");
-    if (!file) return false;
-    std::fclose(file);
-    return true;
+    // Opened without blocking, so that a FIFO with no writer cannot stall
+    // the game loop, and only a regular file counts: a directory or a device
+    // opens too, but is no video.
+    int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat status {};
+    bool regular = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    close(fd);
+    return regular;
 }
 
 void DebuggerOutput(const char* text) {

@@ -128,6 +128,13 @@ def setUpModule():
         f.write(b"\0\0\0\x18ftypmp42" + bytes(range(256)) * 8)
     shutil.copytree(os.path.join(SOURCE, "examples", "showcase"), os.path.join(root, "clipless"))
     os.remove(os.path.join(root, "clipless", "showcase", "clip.mp4"))
+    # ...and with a video layer narrower than the clip's frames.
+    shutil.copytree(os.path.join(SOURCE, "examples", "showcase"), os.path.join(root, "narrow"))
+    document = os.path.join(root, "narrow", "showcase.xml")
+    with open(document) as f:
+        text = f.read()
+    with open(document, "w") as f:
+        f.write(text.replace("<width>112</width>", "<width>100</width>", 1))
     server = StaticServer(root)
     browser = Browser(chromium)
     page = (browser, server, root)
@@ -351,14 +358,19 @@ class VideoLayer(unittest.TestCase):
 
     def test_says_why_a_clip_is_not_shown(self):
         cases = [("undecodable", "is not shown: the browser cannot decode it"),
-                 ("clipless", "is not shown: the file is not in the folder given to the page")]
+                 ("clipless", "is not shown: the file is not in the folder given to the page"),
+                 ("narrow", "is not shown: its frames are 112 x 64, the layer 100 x 64")]
         for folder, why in cases:
             with self.subTest(folder=folder):
                 open_folder(folder)
-                evaluate("viewer.driveTo(200)")
-                evaluate("new Promise(r => setTimeout(r, 500))")   # the decoder's verdict
-                evaluate("viewer.driveTo(240)")
-                self.assertIn('Video layer "Video" (clip.mp4, line 53) ' + why, self.note())
+                expected = 'Video layer "Video" (clip.mp4, line 53) ' + why
+                # The decoder's verdict comes in the browser's time; frames show it.
+                for k in range(200):
+                    evaluate("viewer.driveTo(%d)" % (k * 40))
+                    if expected in self.note():
+                        break
+                    wait_for("false", 0.02)
+                self.assertIn(expected, self.note())
 
 
 if __name__ == "__main__":

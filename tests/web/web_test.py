@@ -187,6 +187,18 @@ class OpeningFolders(unittest.TestCase):
                 self.assertEqual(compare(golden, output()), "")
 
 
+    def test_a_folder_missing_an_image_says_which(self):
+        folder = os.path.join(page[2], "holes")
+        if not os.path.isdir(folder):
+            shutil.copytree(os.path.join(SOURCE, "examples", "flat"), folder)
+            os.remove(os.path.join(folder, "flat", "glow.png"))
+        browser, server, _ = page
+        files = served_files(folder)
+        self.assertFalse(evaluate("viewer.openUrls(%s, %s, {autoplay: false})" % (js(server.url + "holes/"), js(files))))
+        self.assertEqual(evaluate("document.getElementById('status').textContent"),
+                         "holes/flat.xml does not play: holes/flat/glow.png: no such file among those given to the page")
+
+
 class Scrubbing(unittest.TestCase):
     def scrub(self, seconds):
         # As a user drags the timeline: its value, then its input event.

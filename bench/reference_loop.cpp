@@ -107,12 +107,23 @@ void ReferenceLoop::Sample(int category, int32_t layer, float t, float* out, con
         }
         track.cursor[static_cast<size_t>(layer)] = s;
     }
+    const float* a = values + s * static_cast<uint32_t>(k);
     if (s == last || t <= times[s]) {
-        for (int c = 0; c < k; ++c) out[c] = values[s * k + c];
+        for (int c = 0; c < k; ++c) out[c] = a[c];
         return;
     }
     const float f = (t - times[s]) / (times[s + 1] - times[s]);
-    for (int c = 0; c < k; ++c) out[c] = values[s * k + c] + (values[(s + 1) * k + c] - values[s * k + c]) * f;
+    for (int c = 0; c < k; ++c) out[c] = a[c] + (a[k + c] - a[c]) * f;
+}
+
+void ReferenceLoop::Prefetch(int32_t layer) const {
+    for (const Track& track : tracks_) {
+        if (!track.animated) continue;
+        const size_t at = static_cast<size_t>(layer) * static_cast<size_t>(samples_) +
+                          track.cursor[static_cast<size_t>(layer)];
+        __builtin_prefetch(track.times.data() + at);
+        __builtin_prefetch(track.values.data() + at * static_cast<size_t>(track.components));
+    }
 }
 
 void ReferenceLoop::FlatLayer(int32_t layer, float t) {
@@ -195,6 +206,7 @@ void ReferenceLoop::Frame(float t) {
     recordCount_ = 0;
     spatialCount_ = 0;
     for (int32_t layer = 0; layer < layers_; ++layer) {
+        if (layer + 2 < layers_) Prefetch(layer + 2);
         if (spatial_[static_cast<size_t>(layer)]) {
             SpatialLayer(layer, t);
         } else {

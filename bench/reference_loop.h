@@ -43,6 +43,8 @@ private:
     void Sample(int category, int32_t layer, float t, float* out, const float* fallback);
     void FlatLayer(int32_t layer, float t);
     void SpatialLayer(int32_t layer, float t);
+    // Asks for the segments `layer` read last, ahead of its turn.
+    void Prefetch(int32_t layer) const;
 
     int32_t layers_ = 0;
     int32_t samples_ = 0;

@@ -189,6 +189,12 @@ int main(int argc, char** argv) {
     shape.bLinked = false;
     shape.bCamera = false;
     PlayGenerated("flat", shape);
+    // Layers turned about z alone, upright: flat, then linked and half in 3D.
+    shape.nTrackMask = bench::kTrackBit(0) | bench::kTrackBit(1) | bench::kTrackBit(4) | bench::kTrackBit(7);
+    PlayGenerated("turned", shape);
+    shape.bLinked = true;
+    shape.bCamera = true;
+    PlayGenerated("turned3d", shape);
     bench::DocumentShape big;
     big.nLayers = 300;
     big.bSideData = true;

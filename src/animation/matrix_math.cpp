@@ -53,12 +53,7 @@ Quaternion YawPitchRollQuaternion(float yaw, float pitch, float roll) {
     SineCosine(yaw / 2, sy, cy);
     SineCosine(pitch / 2, sp, cp);
     SineCosine(roll / 2, sr, cr);
-    Quaternion q;
-    q.x = cy * sp * cr + sy * cp * sr;
-    q.y = sy * cp * cr - cy * sp * sr;
-    q.z = cy * cp * sr - sy * sp * cr;
-    q.w = cy * cp * cr + sy * sp * sr;
-    return q;
+    return QuaternionFromHalfAngles(sy, cy, sp, cp, sr, cr);
 }
 
 Matrix4 RotationMatrix(const Quaternion& q) {
@@ -98,19 +93,6 @@ Quaternion QuaternionFromMatrix(const Matrix4& m) {
         q.w = (m.at(0, 1) - m.at(1, 0)) * k;
     }
     return q;
-}
-
-Quaternion QuaternionProduct(const Quaternion& first, const Quaternion& then) {
-    // The Hamilton product then · first: with row vectors the quaternion
-    // applied first stands on the right.
-    const Quaternion& a = first;
-    const Quaternion& b = then;
-    Quaternion r;
-    r.x = b.w * a.x + b.x * a.w + b.y * a.z - b.z * a.y;
-    r.y = b.w * a.y - b.x * a.z + b.y * a.w + b.z * a.x;
-    r.z = b.w * a.z + b.x * a.y - b.y * a.x + b.z * a.w;
-    r.w = b.w * a.w - b.x * a.x - b.y * a.y - b.z * a.z;
-    return r;
 }
 
 Quaternion Slerp(const Quaternion& q1, const Quaternion& q2, float f) {

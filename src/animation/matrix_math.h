@@ -48,13 +48,36 @@ Matrix4 YawPitchRollMatrix(float yaw, float pitch, float roll);
 // The quaternion of the same rotation, from the half angles.
 Quaternion YawPitchRollQuaternion(float yaw, float pitch, float roll);
 
+// YawPitchRollQuaternion from the sines and cosines of the half angles.
+// Inline, so that a caller passing constants has the exact folds of them
+// made (a product by 1, never one by 0).
+inline Quaternion QuaternionFromHalfAngles(float sy, float cy, float sp, float cp, float sr, float cr) {
+    Quaternion q;
+    q.x = cy * sp * cr + sy * cp * sr;
+    q.y = sy * cp * cr - cy * sp * sr;
+    q.z = cy * cp * sr - sy * sp * cr;
+    q.w = cy * cp * cr + sy * sp * sr;
+    return q;
+}
+
 // The rotation of a unit quaternion as a matrix, and back.
 Matrix4 RotationMatrix(const Quaternion& q);
 Quaternion QuaternionFromMatrix(const Matrix4& m);
 
 // The rotation `first` followed by `then`: RotationMatrix of the result is
-// RotationMatrix(first) · RotationMatrix(then).
-Quaternion QuaternionProduct(const Quaternion& first, const Quaternion& then);
+// RotationMatrix(first) · RotationMatrix(then). Inline for the same reason.
+inline Quaternion QuaternionProduct(const Quaternion& first, const Quaternion& then) {
+    // The Hamilton product then · first: with row vectors the quaternion
+    // applied first stands on the right.
+    const Quaternion& a = first;
+    const Quaternion& b = then;
+    Quaternion r;
+    r.x = b.w * a.x + b.x * a.w + b.y * a.z - b.z * a.y;
+    r.y = b.w * a.y - b.x * a.z + b.y * a.w + b.z * a.x;
+    r.z = b.w * a.z + b.x * a.y - b.y * a.x + b.z * a.w;
+    r.w = b.w * a.w - b.x * a.x - b.y * a.y - b.z * a.z;
+    return r;
+}
 
 // Spherical interpolation from q1 (f = 0) to q2 (f = 1) along the shorter
 // arc, not normalised.

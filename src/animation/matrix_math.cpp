@@ -1,6 +1,8 @@
 #include "animation/matrix_math.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "animation/trig.h"
 
@@ -16,7 +18,63 @@ Matrix4 FromRows(float m11, float m12, float m13, float m21, float m22, float m2
     return m;
 }
 
+constexpr uint32_t kSign = 0x80000000u;
+
+struct Bits {
+    uint32_t b[16];
+};
+
+Bits BitsOf(const Matrix4& m) {
+    Bits bits;
+    for (int i = 0; i < 16; ++i) bits.b[i] = std::bit_cast<uint32_t>(m.m[i]);
+    return bits;
+}
+
+// The element, or for a zero the zero of `zeroSign`.
+uint32_t Picked(uint32_t element, uint32_t zeroSign) {
+    return (element & ~kSign) != 0 ? element : zeroSign;
+}
+
 }  // namespace
+
+Matrix4 PermutationTimes(const int axis[4], const Matrix4& m) {
+    const Bits bits = BitsOf(m);
+    uint32_t columnSign[4];
+    for (int j = 0; j < 4; ++j) {
+        columnSign[j] = bits.b[j] & bits.b[4 + j] & bits.b[8 + j] & bits.b[12 + j] & kSign;
+    }
+    Matrix4 r;
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            r.m[i * 4 + j] = std::bit_cast<float>(Picked(bits.b[axis[i] * 4 + j], columnSign[j]));
+        }
+    }
+    return r;
+}
+
+Matrix4 TimesPermutation(const Matrix4& m, const int axis[4]) {
+    const Bits bits = BitsOf(m);
+    Matrix4 r;
+    for (int i = 0; i < 4; ++i) {
+        const uint32_t* row = bits.b + i * 4;
+        const uint32_t rowSign = row[0] & row[1] & row[2] & row[3] & kSign;
+        for (int j = 0; j < 4; ++j) r.m[i * 4 + j] = std::bit_cast<float>(Picked(row[axis[j]], rowSign));
+    }
+    return r;
+}
+
+bool IsFinite(const Matrix4& m) {
+    uint32_t nonFinite = 0;
+    for (float element : m.m) nonFinite |= (std::bit_cast<uint32_t>(element) & 0x7F800000u) == 0x7F800000u;
+    return !nonFinite;
+}
+
+bool IsIdentity(const Matrix4& m) {
+    static constexpr Matrix4 identity;
+    uint32_t differs = 0;
+    for (int i = 0; i < 16; ++i) differs |= std::bit_cast<uint32_t>(m.m[i]) ^ std::bit_cast<uint32_t>(identity.m[i]);
+    return differs == 0;
+}
 
 Matrix4 Translation(const Vec3& v) {
     Matrix4 m;

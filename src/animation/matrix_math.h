@@ -36,6 +36,20 @@ inline Matrix4 Multiply(const Matrix4& a, const Matrix4& b) {
     return r;
 }
 
+// Products with a permutation matrix P (ones at P[i][axis[i]], zeros
+// elsewhere; axis a permutation of 0..3) for a finite matrix m, to the bit:
+// each element is the one element the product picks plus products with
+// zeros, which carry the signs of the elements they multiply and can change
+// only a zero result (a sum of zeros is -0 when every term is). So the
+// result is the picked element, or where that is zero, the zero of the
+// row's (m · P) or column's (P · m) signs. With an infinity or a NaN in m
+// the zero products are NaNs: use Multiply.
+Matrix4 PermutationTimes(const int axis[4], const Matrix4& m);   // P · m
+Matrix4 TimesPermutation(const Matrix4& m, const int axis[4]);   // m · P, P[axis[j]][j] = 1
+bool IsFinite(const Matrix4& m);
+// Every element the identity's, to the bit (no -0).
+bool IsIdentity(const Matrix4& m);
+
 Matrix4 Translation(const Vec3& v);
 Matrix4 Scaling(const Vec3& s);
 Matrix4 RotationX(float radians);

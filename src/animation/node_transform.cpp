@@ -102,7 +102,15 @@ void ComputeLayer(Node& node, float t, AnimationContext& context) {
     Quaternion q = RotationThenOrientation(RotationOf(rx, ry, rz), orientation, upright);
     // The anchor point is the pivot of scale and rotation and lands on the position.
     Matrix4 local = AffineTransformation(anchor, scale, anchor, q, Minus(position, anchor));
-    node.matWorld = node.pParent ? Multiply(local, node.pParent->matWorld) : local;
+    if (!node.pParent) {
+        node.matWorld = local;
+    } else if (IsIdentity(node.pParent->matWorld) && IsFinite(local)) {
+        // Most often the composition itself: the product moves no element.
+        static constexpr int kSame[4] = {0, 1, 2, 3};
+        node.matWorld = TimesPermutation(local, kSame);
+    } else {
+        node.matWorld = Multiply(local, node.pParent->matWorld);
+    }
 
     if (node.pParent) {
         // Opacity follows the document's nesting, not the links: a linked
@@ -136,40 +144,11 @@ void ComputeCamera(Node& node, float t, AnimationContext& context) {
 
 Matrix4 ExchangeYZ(const Matrix4& m) {
     // X · m · X as two full products, the exchange as it has always been
-    // formed. Each product element is one element of its input plus three
-    // products with X's zeros. For finite inputs those are zeros that carry
-    // the signs of the elements they multiply, and adding them changes only
-    // a zero result: a sum of zeros is -0 when every term is. So the result
-    // is the moved element, and where that is zero, the sign of the column
-    // (first product) or row (second) of zeros.
+    // formed; for finite matrices the same bits by moving elements.
     static constexpr Matrix4 x{{1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1}};
-    uint32_t bits[16];
-    uint32_t nonFinite = 0;
-    for (int i = 0; i < 16; ++i) {
-        bits[i] = std::bit_cast<uint32_t>(m.m[i]);
-        nonFinite |= (bits[i] & 0x7F800000u) == 0x7F800000u;
-    }
-    // Infinities and NaNs make NaNs of the zero products: the products themselves.
-    if (nonFinite) return Multiply(Multiply(x, m), x);
-
     static constexpr int kAxis[4] = {0, 2, 1, 3};
-    constexpr uint32_t kSign = 0x80000000u;
-    auto moved = [](uint32_t element, uint32_t zeroSign) {
-        return (element & ~kSign) != 0 ? element : zeroSign;
-    };
-    uint32_t columnSign[4];
-    for (int j = 0; j < 4; ++j) columnSign[j] = bits[j] & bits[4 + j] & bits[8 + j] & bits[12 + j] & kSign;
-    uint32_t first[16];   // X · m: rows exchanged
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) first[i * 4 + j] = moved(bits[kAxis[i] * 4 + j], columnSign[j]);
-    }
-    Matrix4 r;
-    for (int i = 0; i < 4; ++i) {
-        const uint32_t* row = first + i * 4;
-        const uint32_t rowSign = row[0] & row[1] & row[2] & row[3] & kSign;
-        for (int j = 0; j < 4; ++j) r.m[i * 4 + j] = std::bit_cast<float>(moved(row[kAxis[j]], rowSign));
-    }
-    return r;
+    if (!IsFinite(m)) return Multiply(Multiply(x, m), x);
+    return TimesPermutation(PermutationTimes(kAxis, m), kAxis);
 }
 
 void ComputeNodeTransform(Node& node, float t, AnimationContext& context) {

@@ -2,11 +2,9 @@
 // the given pixel, alpha scaled, blended by Direct3D 9 codes.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 
-#include "gl_test_support.h"
+#include "host_test_support.h"
 
 namespace mova::test {
 namespace {
@@ -47,13 +45,13 @@ void ExpectImageAt(const Frame& f, int left, int top, int width, int height, Pix
 }
 
 TEST(BitmapDraw, ImageFilePutsItsTopLeftCornerAtThePixel) {
-    fs::path dir = fs::temp_directory_path() / ("mova_host_gl_" + std::to_string(::getpid()));
+    fs::path dir = fs::temp_directory_path() / UniqueName("mova_host_");
     fs::create_directories(dir / "layers");
     ASSERT_TRUE(WritePng((dir / "layers" / "pattern.png").string(), 4, 3, MakeImage(4, 3, Pattern)));
 
     // The library names files with Windows separators.
     VyrBitmap* bitmap = Vyr_MyBitmapCreate((dir.string() + "/layers\\pattern.png").c_str());
-    ASSERT_NE(bitmap, nullptr) << GlHostFileErrors();
+    ASSERT_NE(bitmap, nullptr) << HostFileErrors();
     EXPECT_EQ(bitmap->Width(), 4);
     EXPECT_EQ(bitmap->Height(), 3);
 
@@ -72,10 +70,8 @@ TEST(BitmapDraw, ImageFilePutsItsTopLeftCornerAtThePixel) {
 }
 
 TEST(BitmapDraw, JpegFilesAreOpaqueImages) {
-#if !defined(MOVA_GL_HOST_JPEG)
-    GTEST_SKIP() << "built without libjpeg";
-#endif
-    fs::path file = fs::temp_directory_path() / ("mova_host_gl_" + std::to_string(::getpid()) + ".jpg");
+    if (!HostWritesJpeg()) GTEST_SKIP() << "this suite cannot write JPEG files";
+    fs::path file = fs::temp_directory_path() / (UniqueName("mova_host_") + ".jpg");
     // Flat halves, so that compression keeps the colours: orange left, blue right.
     std::vector<uint8_t> rgba = MakeImage(16, 8, [](int x, int) {
         return x < 8 ? Pixel{240, 140, 20, 0} : Pixel{20, 60, 200, 0};
@@ -83,14 +79,14 @@ TEST(BitmapDraw, JpegFilesAreOpaqueImages) {
     ASSERT_TRUE(WriteJpeg(file.string(), 16, 8, rgba));
     VyrTexture* texture = Vyr_Texture3DCreate(file.string().c_str());
     VyrBitmap* bitmap = Vyr_MyBitmapCreate(file.string().c_str());
-    ASSERT_NE(bitmap, nullptr) << GlHostFileErrors();
-    ASSERT_NE(texture, nullptr) << GlHostFileErrors();
+    ASSERT_NE(bitmap, nullptr) << HostFileErrors();
+    ASSERT_NE(texture, nullptr) << HostFileErrors();
     EXPECT_EQ(bitmap->Width(), 16);
     BeginFrame(64, 48);
     DrawAsLibrary(bitmap, 0, 0, 255);
     Frame f = ReadFrame();
-    EXPECT_TRUE(Near(f.At(2, 4), {240, 140, 20, 255}, 4)) << Text(f.At(2, 4));
-    EXPECT_TRUE(Near(f.At(13, 4), {20, 60, 200, 255}, 4)) << Text(f.At(13, 4));
+    EXPECT_TRUE(Near(f.At(2, 4), {240, 140, 20, 255}, JpegTolerance())) << Text(f.At(2, 4));
+    EXPECT_TRUE(Near(f.At(13, 4), {20, 60, 200, 255}, JpegTolerance())) << Text(f.At(13, 4));
     texture->Release();
     bitmap->Release();
     fs::remove(file);

@@ -2,13 +2,11 @@
 // files, as the library's render sequence and reader use them.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "gl_test_support.h"
+#include "host_test_support.h"
 
 namespace mova::test {
 namespace {
@@ -16,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("mova_host_gl_files_" + std::to_string(::getpid()));
+    fs::path path = fs::temp_directory_path() / UniqueName("mova_host_files_");
     TempDir() { fs::create_directories(path / "sub"); }
     ~TempDir() { fs::remove_all(path); }
     std::string Write(const std::string& name, const std::string& bytes) const {
@@ -28,7 +26,7 @@ struct TempDir {
 Pixel White(int, int) { return {255, 255, 255, 255}; }
 
 TEST(EngineCalls, LogicViewportIsTheOutputUntilChangedAndRestoresFromTheSave) {
-    GlHostSetOutputSize(64, 48);
+    HostSetOutputSize(64, 48);
     int x = -1, y = -1, w = -1, h = -1;
     ASSERT_TRUE(Vyr_GetLogicViewport(&x, &y, &w, &h));
     EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{0, 0, 64, 48}));
@@ -75,7 +73,7 @@ TEST(EngineCalls, CameraRestoreBringsBackTheSavedCamera) {
     Vyr_GameCameraSetFov(40.0f);
     Vyr_GameCameraSet(32, 24, -100, 1);
     Vyr_GameCameraSet(32, 24, -200, 2);
-    GlHostBeginFrame();
+    HostBeginFrame();
     quad->Draw(kIdentity, kIdentity, 5, 6);
     EXPECT_TRUE(Near(ReadFrame().At(32, 24), {0, 0, 0, 255})) << "the layer is behind this camera";
     Vyr_GameCameraRestoreLastSave();
@@ -123,17 +121,17 @@ TEST(EngineCalls, ImagesThatCannotBeReadAnswerNullAndSayWhy) {
     std::string truncated = dir.Write("sub/cut.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16));
     std::string missing = (dir.path / "sub" / "none.png").string();
 
-    GlHostClearFileErrors();
+    HostClearFileErrors();
     for (const std::string& path : {text, truncated, missing}) {
         EXPECT_EQ(Vyr_MyBitmapCreate(path.c_str()), nullptr) << path;
         EXPECT_EQ(Vyr_Texture3DCreate(path.c_str()), nullptr) << path;
-        EXPECT_NE(std::string(GlHostFileErrors()).find(path), std::string::npos) << path;
+        EXPECT_NE(std::string(HostFileErrors()).find(path), std::string::npos) << path;
     }
     EXPECT_EQ(Vyr_MyBitmapCreate(nullptr), nullptr);
     EXPECT_EQ(Vyr_MyBitmapCreateEmpty(0, 10), nullptr);
     EXPECT_EQ(Vyr_MyBitmapCreateEmpty(-1, -1), nullptr);
-    GlHostClearFileErrors();
-    EXPECT_STREQ(GlHostFileErrors(), "");
+    HostClearFileErrors();
+    EXPECT_STREQ(HostFileErrors(), "");
 }
 
 }  // namespace

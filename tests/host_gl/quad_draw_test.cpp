@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "gl_test_support.h"
+#include "host_test_support.h"
 
 namespace mova::test {
 namespace {
@@ -112,7 +112,7 @@ TEST(QuadDraw, DefaultCameraPlacesAndForeshortensLayers) {
 
 TEST(QuadDraw, LookAtCameraFromTheDefaultPlaceMatchesTheDefaultCamera) {
     Layer layer(kW, kH, Pattern);
-    const float fov = static_cast<float>(2.0 * std::atan(kH / (2.0 * kZ)) * 180.0 / M_PI);
+    const float fov = static_cast<float>(2.0 * std::atan(kH / (2.0 * kZ)) * 180.0 / kPi);
     for (int shift : {0, 10}) {
         BeginFrame(kW, kH);
         float cx = kW / 2.0f + static_cast<float>(shift);

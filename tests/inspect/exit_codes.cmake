@@ -1,6 +1,7 @@
 # The command as a CI job runs it: exit 0 for a clean document, 1 with
 # --strict when there is a warning, 2 when the composition cannot be read.
 #   cmake -DTOOL=path/to/mova-inspect -DWORK=scratch/folder -DEXAMPLE=example/banner.xml -P exit_codes.cmake
+# EMULATOR, when given, runs the tool (wine for the Windows build).
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
@@ -10,7 +11,7 @@ file(WRITE "${WORK}/warn.xml"
   "<composition id=\"0\"><width>8</width><height>8</height><time>0 1 0 0</time>\n<colour>red</colour>\n</composition>\n")
 
 function(expect code)
-  execute_process(COMMAND "${TOOL}" ${ARGN} WORKING_DIRECTORY "${WORK}"
+  execute_process(COMMAND ${EMULATOR} "${TOOL}" ${ARGN} WORKING_DIRECTORY "${WORK}"
                   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT result STREQUAL "${code}")
     message(FATAL_ERROR "mova-inspect ${ARGN}: exit ${result}, expected ${code}\n${out}${err}")
@@ -28,7 +29,7 @@ expect(2)
 expect(2 clean.xml --at later)
 
 # The JSON report is one valid document that a pipeline can read.
-execute_process(COMMAND "${TOOL}" "${EXAMPLE}" --json --at 2 OUTPUT_VARIABLE json RESULT_VARIABLE result)
+execute_process(COMMAND ${EMULATOR} "${TOOL}" "${EXAMPLE}" --json --at 2 OUTPUT_VARIABLE json RESULT_VARIABLE result)
 string(JSON findings ERROR_VARIABLE json_error LENGTH "${json}" findings)
 if(json_error)
   message(FATAL_ERROR "--json output does not parse: ${json_error}\n${json}")

@@ -52,8 +52,34 @@ Image ReadImage(const fs::path& path) {
     return image;
 }
 
+// Without a video module (the Windows build has none) the showcase's video
+// layer stays empty. Its rectangle, 112 x 64 pixels at (16, 104), is then
+// blanked in both images, so that the rest of the frame is still compared.
+#if defined(MOVA_RENDER_WITHOUT_VIDEO)
+constexpr bool kVideoMasked = true;
+#else
+constexpr bool kVideoMasked = false;
+#endif
+
+void MaskVideo(const std::string& example, Image& image) {
+    if (!kVideoMasked || example != "showcase") return;
+    for (int y = 104; y < 168 && y < image.nHeight; ++y) {
+        for (int x = 16; x < 128 && x < image.nWidth; ++x) {
+            uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.nWidth + x) * 4];
+            p[0] = p[1] = p[2] = 0, p[3] = 255;
+        }
+    }
+}
+
+ImageDifference CompareShots(const std::string& example, Image expected, Image actual) {
+    MaskVideo(example, expected);
+    MaskVideo(example, actual);
+    return CompareImages(expected, actual);
+}
+
 TEST(GoldenImages, ExamplesRenderAsKept) {
     const bool update = std::getenv("MOVA_UPDATE_GOLDENS") != nullptr;
+    if (kVideoMasked) std::printf("no video module: the showcase's video layer is masked in every comparison\n");
     TempFolder folder("golden");
     for (const Shot& shot : kShots) {
         SCOPED_TRACE(ShotName(shot.example, shot.frame));
@@ -65,12 +91,12 @@ TEST(GoldenImages, ExamplesRenderAsKept) {
         const fs::path golden = GoldenPath(shot.example, shot.frame);
         if (update) {
             ASSERT_TRUE(WritePng(golden.string(), actual.nWidth, actual.nHeight, actual.rgba));
-            std::printf("wrote %s\n", golden.c_str());
+            std::printf("wrote %s\n", golden.string().c_str());
             continue;
         }
         Image expected = ReadImage(golden);
         ASSERT_FALSE(expected.rgba.empty()) << "no " << golden << " (scripts/update-goldens writes it)";
-        ImageDifference d = CompareImages(expected, actual);
+        ImageDifference d = CompareShots(shot.example, expected, actual);
         if (!Matches(d, expected)) {
             fs::create_directories(MOVA_RENDER_OUT_DIR);
             fs::path kept = fs::path(MOVA_RENDER_OUT_DIR) / ShotName(shot.example, shot.frame);
@@ -131,7 +157,7 @@ TEST(GoldenImages, ChangesOfTheDrawingFailThem) {
         Image actual;
         std::string error;
         ASSERT_TRUE(RenderFrame(composition, frame, folder.path, actual, error)) << error;
-        ImageDifference d = CompareImages(expected, actual);
+        ImageDifference d = CompareShots("showcase", expected, actual);
         EXPECT_EQ(Matches(d, expected), !c.bShows) << Describe(d);
     }
 }

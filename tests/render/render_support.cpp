@@ -1,8 +1,12 @@
 #include "render_support.h"
 
-#include <unistd.h>
-
 #include <cstdio>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "png_io.h"
 #include "run_tool.h"
@@ -11,8 +15,20 @@ namespace mova::test {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+unsigned long ProcessId() {
+#if defined(_WIN32)
+    return GetCurrentProcessId();
+#else
+    return static_cast<unsigned long>(::getpid());
+#endif
+}
+
+}  // namespace
+
 TempFolder::TempFolder(const std::string& name)
-    : path(fs::temp_directory_path() / ("mova_render_" + name + "_" + std::to_string(::getpid()))) {
+    : path(fs::temp_directory_path() / ("mova_render_" + name + "_" + std::to_string(ProcessId()))) {
     fs::remove_all(path);
     fs::create_directories(path);
 }

@@ -61,7 +61,7 @@ bool PrepareFolder(const std::string& file, std::string& error) {
                 (ec ? ": " + ec.message() : "");
         return false;
     }
-    if (access(folder.c_str(), W_OK) != 0) {
+    if (access(folder.string().c_str(), W_OK) != 0) {
         error = "cannot write '" + file + "': the folder '" + folder.string() + "' is not writable";
         return false;
     }
@@ -122,6 +122,11 @@ std::unique_ptr<FrameSink> OpenFrameSink(const std::string& path, int width, int
 #ifdef MOVA_PREVIEW_VIDEO
         if (!PrepareFolder(path, error)) return nullptr;
         return OpenVideoSink(path, width, height, fps, error);
+#elif defined(_WIN32)
+        (void)fps;
+        error = "'" + path + "': MP4 and GIF output need FFmpeg, which the Windows build does not have; "
+                "use frames/%04d.png";
+        return nullptr;
 #else
         (void)fps;
         error = "'" + path + "': this build has no video writer (FFmpeg's development packages were "

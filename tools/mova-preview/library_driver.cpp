@@ -1,55 +1,16 @@
 #include "library_driver.h"
 
-#include <dlfcn.h>
-#include <sys/stat.h>
-
-#include <cstdlib>
-#include <sstream>
-
 #include <mova/mova_render.h>
 
-#include "gl_host.h"
+#include "preview_host.h"
 
 namespace mova::preview {
-namespace {
-
-std::string EnvOr(const char* name, const char* fallback) {
-    const char* value = std::getenv(name);
-    return value && *value ? value : fallback;
-}
-
-bool FileExists(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-}  // namespace
-
-bool LoadHostModules(std::string& error) {
-    const std::string folder = EnvOr("MOVA_GL_HOST_DIR", MOVA_GL_HOST_DIR);
-    for (const char* name : {"libPictor.so", "libFiguro.so", "libTessera.so"}) {
-        std::string path = folder + "/" + name;
-        // Global, as a game's engine is: the library finds them by soname.
-        if (!dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL)) {
-            error = "cannot load the GL host module " + path + ": " + dlerror();
-            return false;
-        }
-    }
-    // The library loads libVyrVideo.so by name when a composition has video;
-    // loaded here first, that name finds this one.
-    const std::string video = EnvOr("MOVA_VIDEO_MODULE", MOVA_VIDEO_MODULE_PATH);
-    if (!video.empty() && FileExists(video) && !dlopen(video.c_str(), RTLD_NOW | RTLD_GLOBAL)) {
-        error = "cannot load the video module " + video + ": " + dlerror();
-        return false;
-    }
-    return true;
-}
 
 bool StartLibrary(const std::string& composition, const std::string& videoFolder1,
                   const std::string& videoFolder2, std::string& error) {
     // Without folders a video layer is found by its resource path alone.
     if (!MovaMainInit(videoFolder1.c_str(), videoFolder2.c_str())) {
-        error = "the library cannot bind the GL host's engine modules";
+        error = "the library cannot bind the host's engine modules";
         return false;
     }
     MovaPlayFile(composition.c_str());
@@ -58,7 +19,7 @@ bool StartLibrary(const std::string& composition, const std::string& videoFolder
 
 LoadResult LoopUntilPlaying(DebugCapture& log, std::vector<std::string>& why) {
     why.clear();
-    GlHostClearFileErrors();
+    ClearHostFileErrors();
     // Layer objects are made on the first loop; a layer whose file is missing
     // keeps the clock from starting on every later one.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -69,15 +30,14 @@ LoadResult LoopUntilPlaying(DebugCapture& log, std::vector<std::string>& why) {
             return LoadResult::Refused;
         }
     }
-    std::istringstream lines(GlHostFileErrors());
-    for (std::string line; std::getline(lines, line);) why.push_back(line);
+    why = HostFileErrors();
     if (why.empty()) why.push_back("(the host was asked for no file it could not read)");
     return LoadResult::MissingFiles;
 }
 
 void LoopAndRender() {
     MovaMainLoop();
-    GlHostBeginFrame();
+    BeginHostFrame();
     MovaMainRender();
 }
 

@@ -9,10 +9,6 @@
 
 namespace mova::preview {
 
-// Loads libPictor.so, libFiguro.so and libTessera.so of the GL host (and
-// the video module where one is built) so that the library finds them.
-bool LoadHostModules(std::string& error);
-
 // MovaMainInit with the two video folders, then MovaPlayFile with the
 // composition.
 bool StartLibrary(const std::string& composition, const std::string& videoFolder1,

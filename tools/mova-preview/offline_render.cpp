@@ -5,12 +5,14 @@
 #include <memory>
 #include <vector>
 
+#include <mova/mova_render.h>
+
 #include "contact_sheet.h"
 #include "frame_sink.h"
-#include "gl_host.h"
 #include "interrupt.h"
 #include "library_driver.h"
 #include "preview_clock.h"
+#include "preview_host.h"
 #include "progress.h"
 #include "run_plan.h"
 
@@ -35,7 +37,21 @@ int EndInterrupted() {
 
 void ShowAt(uint32_t msAfterStart) {
     DriveClock(kStartTick + msAfterStart);
+    // Where the library reads the system's clock (the Windows DLL takes
+    // winmm's), the frame's time is held instead: the same time, as the
+    // library computes it from ticks.
+    if (!ClockReachesLibrary()) MovaSetPause(true, static_cast<float>(static_cast<double>(msAfterStart) / 1000.0));
     LoopAndRender();
+}
+
+// A video layer without a video module stays empty; say so rather than
+// show a picture that silently lacks it.
+void NoteMissingVideo(DebugCapture& log) {
+    for (const std::string& line : log.NewLines()) {
+        if (line.find("isn't exist VyrVideo") == std::string::npos) continue;
+        std::fprintf(stderr, "mova-preview: note: the video layers are not shown: %s\n", NoVideoModuleReason());
+        return;
+    }
 }
 
 // Whatever way a render ends, the library lets go of the host's objects
@@ -44,21 +60,22 @@ struct Teardown {
     bool bLibraryStarted = false;
     ~Teardown() {
         if (bLibraryStarted) StopLibrary();
-        GlHostDestroy();
+        DestroyHost();
     }
 };
 
 // The host, the library and the composition's first loop; 0 when it plays.
 int StartPlaying(const Options& o, int width, int height, DebugCapture& log, Teardown& teardown) {
     std::string error;
-    if (!GlHostCreateHeadless(width, height)) return Fail(std::string("cannot render: ") + GlHostLastError());
-    GlHostSetBackground(o.background.r, o.background.g, o.background.b, o.background.a);
+    if (!CreateHeadlessHost(width, height, error)) return Fail("cannot render: " + error);
+    SetHostBackground(o.background.r, o.background.g, o.background.b, o.background.a);
     if (!LoadHostModules(error) || !StartLibrary(o.strComposition, o.strVideoFolder1, o.strVideoFolder2, error)) return Fail(error);
     teardown.bLibraryStarted = true;
     std::vector<std::string> why;
     DriveClock(kStartTick);
+    if (!ClockReachesLibrary()) MovaSetPause(true, 0.0f);
     switch (LoopUntilPlaying(log, why)) {
-        case LoadResult::Playing: return 0;
+        case LoadResult::Playing: NoteMissingVideo(log); return 0;
         case LoadResult::Refused: return Fail("the library refused '" + o.strComposition + "'; its log says:", why);
         case LoadResult::MissingFiles: return Fail("layers of '" + o.strComposition + "' cannot be loaded:", why);
     }
@@ -90,7 +107,7 @@ int RenderFrames(const Options& o, const RunPlan& plan, Outputs& out) {
         bool toSheet = out.nTiles < out.sheetFrames.size() && out.sheetFrames[out.nTiles] == k;
         bool toGolden = out.golden && out.nGolden < out.golden->Frames().size() &&
                         out.golden->Frames()[out.nGolden] == k;
-        if (toSink || toSheet || toGolden) GlHostReadPixels(frame.data());
+        if (toSink || toSheet || toGolden) ReadHostPixels(frame.data());
         if (toSink) {
             if (!out.sink->Write(frame.data(), error)) {
                 progress.Finish();

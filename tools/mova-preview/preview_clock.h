@@ -11,5 +11,8 @@ namespace mova::preview {
 void DriveClock(uint32_t milliseconds);
 void UseRealClock();
 uint32_t ClockNow();
+// Whether the library reads this clock: false where the library takes the
+// system's tick whatever the process exports (the Windows DLL).
+bool ClockReachesLibrary();
 
 }  // namespace mova::preview

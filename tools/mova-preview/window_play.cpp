@@ -1,7 +1,5 @@
 #include "window_play.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -9,10 +7,10 @@
 
 #include <mova/mova_render.h>
 
-#include "gl_host.h"
 #include "interrupt.h"
 #include "library_driver.h"
 #include "preview_clock.h"
+#include "preview_host.h"
 #include "run_plan.h"
 
 namespace mova::preview {
@@ -79,25 +77,23 @@ void Step(Playback& p, int direction) {
 }
 
 // False when the window is to close.
-bool HandleKey(SDL_Keycode key, Playback& p, DebugCapture& log) {
+bool HandleKey(WindowKey key, Playback& p, DebugCapture& log) {
     switch (key) {
-        case SDLK_q:
-        case SDLK_ESCAPE: return false;
-        case SDLK_SPACE: TogglePause(p); break;
-        case SDLK_RIGHT: Step(p, 1); break;
-        case SDLK_LEFT: Step(p, -1); break;
-        case SDLK_r:
+        case WindowKey::Close: return false;
+        case WindowKey::Pause: TogglePause(p); break;
+        case WindowKey::Forward: Step(p, 1); break;
+        case WindowKey::Back: Step(p, -1); break;
+        case WindowKey::Restart:
             MovaRestart();
             if (p.bPaused) p.fHeld = 0;
             Report("restarted at", 0.0);
             Settle(p, log);
             break;
-        case SDLK_F5:
+        case WindowKey::Reload:
             MovaReload();
             Report("reloaded at", p.Now());
             Settle(p, log);
             break;
-        default: break;
     }
     return true;
 }
@@ -106,7 +102,7 @@ void ShowTitle(const Options& o, const Playback& p) {
     char title[512];
     std::snprintf(title, sizeof(title), "mova-preview - %s - %.2f s%s", o.strComposition.c_str(), p.Now(),
                   !p.bLoaded ? " (not loaded: F5 reloads)" : p.bPaused ? " (paused)" : "");
-    SDL_SetWindowTitle(SDL_GL_GetCurrentWindow(), title);
+    SetHostWindowTitle(title);
 }
 
 }  // namespace
@@ -115,14 +111,14 @@ int PlayInWindow(const Options& o, const CompositionInfo& info, DebugCapture& lo
     RunPlan plan = PlanRun(o, info);
     UseRealClock();
     std::string error;
-    if (!GlHostCreateWindow("mova-preview", plan.nWidth, plan.nHeight)) {
-        std::fprintf(stderr, "mova-preview: no window: %s\n", GlHostLastError());
+    if (!CreateWindowHost("mova-preview", plan.nWidth, plan.nHeight, error)) {
+        std::fprintf(stderr, "mova-preview: no window: %s\n", error.c_str());
         return 1;
     }
-    GlHostSetBackground(o.background.r, o.background.g, o.background.b, o.background.a);
+    SetHostBackground(o.background.r, o.background.g, o.background.b, o.background.a);
     if (!LoadHostModules(error) || !StartLibrary(o.strComposition, o.strVideoFolder1, o.strVideoFolder2, error)) {
         std::fprintf(stderr, "mova-preview: %s\n", error.c_str());
-        GlHostDestroy();
+        DestroyHost();
         return 1;
     }
     Playback p;
@@ -136,22 +132,20 @@ int PlayInWindow(const Options& o, const CompositionInfo& info, DebugCapture& lo
     uint32_t lastTitle = 0;
     while (running && !Interrupted()) {
         uint32_t frameStart = ClockNow();
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) running = false;
-            if (event.type == SDL_KEYDOWN && !HandleKey(event.key.keysym.sym, p, log)) running = false;
+        for (WindowKey key : PollWindowKeys()) {
+            if (running && !HandleKey(key, p, log)) running = false;
         }
         LoopAndRender();
-        GlHostSwapWindow();
+        PresentHostFrame();
         if (ClockNow() - lastTitle >= 250) {
             ShowTitle(o, p);
             lastTitle = ClockNow();
         }
         uint32_t spent = ClockNow() - frameStart;
-        if (spent < frameMs) SDL_Delay(frameMs - spent);
+        if (spent < frameMs) WaitMilliseconds(frameMs - spent);
     }
     StopLibrary();
-    GlHostDestroy();
+    DestroyHost();
     Report("closed at", p.Now());
     return 0;
 }

@@ -1,5 +1,7 @@
-// Helpers for driving the GL host the way the library does and reading
-// back what it drew.
+// Helpers for driving a reference host the way the library does and reading
+// back what it drew. The pixel tables in this folder run on every host
+// that implements these (the OpenGL ES host on Linux, the Direct3D 9 host
+// on Windows): the hosts promise the same picture.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +9,7 @@
 #include <vector>
 
 #define MOVA_HOST_DECLARE_ENTRY_POINTS 1
-#include "gl_host.h"
+#include <mova/host_interface.h>
 
 namespace mova::test {
 
@@ -26,6 +28,21 @@ struct Frame {
 // The output as it stands.
 Frame ReadFrame();
 
+// The host's control calls that the tables use.
+bool HostSetOutputSize(int width, int height);
+void HostBeginFrame();
+const char* HostFileErrors();
+void HostClearFileErrors();
+// Whether WriteJpeg writes files on this host's suite, and how far its
+// colours may drift: D3DX saves JPEG files at a quality of its own choosing.
+bool HostWritesJpeg();
+int JpegTolerance();
+
+// A name for temporary files that no other process running the suite uses.
+std::string UniqueName(const std::string& prefix);
+
+constexpr double kPi = 3.14159265358979323846;
+
 // True when every channel is within `tolerance`; otherwise `why` says where.
 bool Near(Pixel got, Pixel want, int tolerance = 2);
 std::string Text(Pixel p);
@@ -37,12 +54,14 @@ std::vector<uint8_t> MakeImage(int width, int height, Pixel (*at)(int x, int y))
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 
 // Writes an RGB JPEG (the alpha of `rgba` is dropped) at the best quality;
-// false on failure or where the suite is built without libjpeg.
+// false on failure or where the suite cannot write JPEG files.
 bool WriteJpeg(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 
 // Starts a frame of the given output size on `background`, with the logic
 // viewport, camera and near and far planes as the library sets them.
 void BeginFrame(int width, int height, Pixel background = {0, 0, 0, 255});
+// The library's part of that: save, viewport, default camera, clear.
+void StartLibraryFrame(int width, int height);
 
 // A matDraw for a layer translated to composition (x, y, z): the world
 // matrix with y and z exchanged.

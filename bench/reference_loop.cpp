@@ -126,6 +126,17 @@ void ReferenceLoop::Prefetch(int32_t layer) const {
     }
 }
 
+const float* ReferenceLoop::World(int32_t layer, const float* local) {
+    float* world = &world_[16 * static_cast<size_t>(layer)];
+    const int32_t parent = parent_[static_cast<size_t>(layer)];
+    if (parent >= 0) {
+        MultiplyAffine(local, &world_[16 * static_cast<size_t>(parent)], world);
+    } else {
+        std::copy(local, local + 16, world);
+    }
+    return world;
+}
+
 void ReferenceLoop::FlatLayer(int32_t layer, float t) {
     float pos[3], scale[3], anchor[3], angle, alpha;
     Sample(kPos, layer, t, pos, &staticPos_[3 * static_cast<size_t>(layer)]);
@@ -138,13 +149,7 @@ void ReferenceLoop::FlatLayer(int32_t layer, float t) {
                        0, 0, scale[2], 0, 0, 0, 0, 1};
     local[12] = pos[0] - (anchor[0] * local[0] + anchor[1] * local[4]);
     local[13] = pos[1] - (anchor[0] * local[1] + anchor[1] * local[5]);
-    float* world = &world_[16 * static_cast<size_t>(layer)];
-    const int32_t parent = parent_[static_cast<size_t>(layer)];
-    if (parent >= 0) {
-        MultiplyAffine(local, &world_[16 * static_cast<size_t>(parent)], world);
-    } else {
-        std::copy(local, local + 16, world);
-    }
+    const float* world = World(layer, local);
     if (alpha >= 1) {
         Record& r = records_[static_cast<size_t>(recordCount_++)];
         r.matrix[12] = world[12];
@@ -180,13 +185,7 @@ void ReferenceLoop::SpatialLayer(int32_t layer, float t) {
         local[12 + j] = pos[j] - (anchor[0] * local[j] + anchor[1] * local[4 + j] + anchor[2] * local[8 + j]);
     }
     local[15] = 1;
-    float* world = &world_[16 * static_cast<size_t>(layer)];
-    const int32_t parent = parent_[static_cast<size_t>(layer)];
-    if (parent >= 0) {
-        MultiplyAffine(local, &world_[16 * static_cast<size_t>(parent)], world);
-    } else {
-        std::copy(local, local + 16, world);
-    }
+    const float* world = World(layer, local);
     // The drawing matrix: y and z exchanged, rows and columns.
     Record& r = records_[static_cast<size_t>(recordCount_)];
     static constexpr int kSwap[4] = {0, 2, 1, 3};

@@ -5,7 +5,10 @@
 #
 #   <prefix>/include/mova/{mova_render.h,host_interface.h}
 #   <prefix>/lib/libMovaRender.so             (Windows: bin/MovaRender.dll, lib/libMovaRender.dll.a)
-#   <prefix>/bin/mova-inspect                (Linux)
+#   <prefix>/bin/mova-inspect, mova-preview, mova-trace   (Linux)
+#   <prefix>/lib/movarender/                 the tools' modules (Linux): the
+#       host libraries, gl/ and recording/ (each host's engine modules) and
+#       video/ (the FFmpeg video module)
 #   <prefix>/lib/cmake/MovaRender/MovaRenderConfig.cmake, ...ConfigVersion.cmake, ...Targets.cmake
 #   <prefix>/lib/pkgconfig/movarender.pc
 
@@ -23,11 +26,8 @@ install(TARGETS MovaRender EXPORT MovaRenderTargets
   ARCHIVE DESTINATION lib
   RUNTIME DESTINATION bin)
 
-# mova-inspect stands alone (the library's code is linked in). mova-trace and
-# mova-preview drive the recording and GL host modules of the build tree by
-# path, so they stay there.
-if(TARGET mova-inspect)
-  install(TARGETS mova-inspect RUNTIME DESTINATION bin)
+if(NOT WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/MovaInstallTools.cmake)
 endif()
 
 install(EXPORT MovaRenderTargets

@@ -7,13 +7,14 @@ cmake_minimum_required(VERSION 3.25)
 #   -DGOLDEN=file -DOUTPUT=file   compare with GOLDEN; the new trace goes to OUTPUT
 #   -DFAILURE=regex               expect exit code 1 and standard error matching regex;
 #                                 FOLDER is made empty first and must end without ./debug
+#   -DEMULATOR=command            runs the tool (wine for the Windows build)
 separate_arguments(args UNIX_COMMAND "${ARGS}")
 
 if(DEFINED FAILURE)
   file(REMOVE_RECURSE "${FOLDER}")
   file(MAKE_DIRECTORY "${FOLDER}")
 endif()
-execute_process(COMMAND "${TOOL}" --folder "${FOLDER}" ${args}
+execute_process(COMMAND ${EMULATOR} "${TOOL}" --folder "${FOLDER}" ${args}
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 
 if(DEFINED FAILURE)

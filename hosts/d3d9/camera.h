@@ -7,23 +7,12 @@
 
 #include <d3dx9math.h>
 
+#include "engine_view.h"
+
 namespace mova::d3d9host {
 
-struct Viewport {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-
-struct Camera {
-    int nType = 0;
-    float fFov = 0.0f;              // degrees, vertical
-    float vEye[3] = {0, 0, 0};      // composition x, y, z
-    float vTarget[3] = {0, 0, 0};
-    float fNear = 1.0f;
-    float fFar = 80000.0f;
-};
+using refhost::Camera;
+using refhost::Viewport;
 
 // Host space to composition space (the permutation is its own inverse).
 D3DXMATRIX ExchangeYZ();

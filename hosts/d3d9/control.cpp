@@ -28,8 +28,7 @@ namespace {
 // The states and the output as they are on a new device.
 void StartFrames(HostState& host) {
     SetFixedStates(host.device.pDevice);
-    host.viewport = Viewport{0, 0, host.device.nWidth, host.device.nHeight};
-    host.bViewportSaved = false;
+    ResetViewport(host.view, host.device.nWidth, host.device.nHeight);
     host.bHasDevice = true;
     if (IDirect3DDevice9* device = DrawingDevice()) ClearOutput(device, host.background);
 }
@@ -102,8 +101,7 @@ bool D3d9HostSetOutputSize(int width, int height) {
             return false;
         }
     }
-    host.viewport = Viewport{0, 0, width, height};
-    host.bViewportSaved = false;
+    ResetViewport(host.view, width, height);
     return true;
 }
 

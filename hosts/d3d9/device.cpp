@@ -82,6 +82,8 @@ bool CreateDevice(Device& d, const char* title, int width, int height, bool visi
     d.params.BackBufferWidth = visible ? static_cast<UINT>(width) : 1;
     d.params.BackBufferHeight = visible ? static_cast<UINT>(height) : 1;
     d.params.PresentationInterval = D3DPRESENT_INTERVAL_ONE;
+    // FPU_PRESERVE: without it Direct3D 9 puts the thread's x87 unit into
+    // single precision, under the library and the rest of the game.
     HRESULT hr = d.pD3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, d.hWindow,
                                       D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_FPU_PRESERVE,
                                       &d.params, &d.pDevice);

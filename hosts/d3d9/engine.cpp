@@ -29,60 +29,32 @@ IDirect3DTexture9* LoadTexture(const char* path, int& width, int& height) {
 
 extern "C" {
 
-// The logic viewport is the rectangle of logic pixels that the output shows:
-// bitmaps are placed in it and cameras take their aspect from it. A game
-// would set the device viewport here; this host always draws over the whole
-// output and stretches the logic viewport over it.
+// The logic viewport is the rectangle of logic pixels that the output shows.
+// A game would set the device viewport here; this host always draws over the
+// whole output and stretches the logic viewport over it.
 void D3d9EngineChangeViewportResolution(int x, int y, int width, int height, int) {
-    Host().viewport = Viewport{x, y, width, height};
+    ChangeViewportResolution(Host().view, x, y, width, height);
 }
 
-void D3d9EngineSaveLogicViewport(void) {
-    HostState& host = Host();
-    host.savedViewport = host.viewport;
-    host.bViewportSaved = true;
-}
+void D3d9EngineSaveLogicViewport(void) { SaveLogicViewport(Host().view); }
 
 bool D3d9EngineGetLogicViewport(int* x, int* y, int* width, int* height) {
-    HostState& host = Host();
-    if (!x || !y || !width || !height) return false;
-    const Viewport& v = host.bViewportSaved ? host.savedViewport : host.viewport;
-    *x = v.x;
-    *y = v.y;
-    *width = v.width;
-    *height = v.height;
-    return true;
+    return GetLogicViewport(Host().view, x, y, width, height);
 }
 
-void D3d9EngineGameCameraSaveCurrent(void) {
-    HostState& host = Host();
-    host.savedCamera = host.camera;
-    host.bCameraSaved = true;
-}
+void D3d9EngineGameCameraSaveCurrent(void) { SaveCamera(Host().view); }
 
-void D3d9EngineGameCameraRestoreLastSave(void) {
-    HostState& host = Host();
-    if (host.bCameraSaved) host.camera = host.savedCamera;
-}
+void D3d9EngineGameCameraRestoreLastSave(void) { RestoreCamera(Host().view); }
 
-void D3d9EngineGameCameraSetType(int type) { Host().camera.nType = type; }
+void D3d9EngineGameCameraSetType(int type) { SetCameraType(Host().view, type); }
 
-void D3d9EngineGameCameraSetFov(float degrees) { Host().camera.fFov = degrees; }
+void D3d9EngineGameCameraSetFov(float degrees) { SetCameraFov(Host().view, degrees); }
 
 // Composition x, y, z; mode 1 is the eye, 2 the point looked at.
-void D3d9EngineGameCameraSet(float x, float y, float z, int mode) {
-    Camera& c = Host().camera;
-    float* target = mode == 1 ? c.vEye : mode == 2 ? c.vTarget : nullptr;
-    if (!target) return;
-    target[0] = x;
-    target[1] = y;
-    target[2] = z;
-}
+void D3d9EngineGameCameraSet(float x, float y, float z, int mode) { SetCameraPoint(Host().view, x, y, z, mode); }
 
 void D3d9EngineGameCameraSetNearFarPlane(float nearPlane, float farPlane) {
-    Camera& c = Host().camera;
-    c.fNear = nearPlane;
-    c.fFar = farPlane;
+    SetNearFarPlanes(Host().view, nearPlane, farPlane);
 }
 
 // The library asks for (null, 0, 1, 5, 6): a textured triangle list.

@@ -1,6 +1,7 @@
 #include "host_objects.h"
 
 #include "host_state.h"
+#include "pixel_block.h"
 #include "texture_files.h"
 
 namespace mova::d3d9host {
@@ -58,7 +59,7 @@ void D3d9Bitmap::Draw(int x, int y, int, int, int, int alpha, int, int srcBlend,
     call.texcoords = texcoords;
     call.vertexCount = 6;
     D3DXMATRIX offset = HalfPixelOffset(host.device.nWidth, host.device.nHeight);
-    D3DXMATRIX projection = PixelProjection(host.viewport);
+    D3DXMATRIX projection = PixelProjection(host.view.viewport);
     D3DXMatrixMultiply(&call.matrix, &projection, &offset);
     call.factor[3] = static_cast<float>(alpha) / 255.0f;
     call.srcBlend = srcBlend;
@@ -73,17 +74,12 @@ int D3d9Bitmap::Height() { return texture_.height; }
 // Pixels are width x height RGBA, rows top first, stride width x 4; the part
 // that falls outside the bitmap is dropped.
 void D3d9Bitmap::CopyPixels(int x, int y, int width, int height, void* pixels) {
-    if (!texture_.Texture() || !pixels || width < 1 || height < 1) return;
-    int left = x < 0 ? -x : 0;
-    int top = y < 0 ? -y : 0;
-    long right = static_cast<long>(x) + width;
-    long bottom = static_cast<long>(y) + height;
-    int w = static_cast<int>((right < texture_.width ? right : texture_.width) - (x + left));
-    int h = static_cast<int>((bottom < texture_.height ? bottom : texture_.height) - (y + top));
-    if (w < 1 || h < 1) return;
-    const uint8_t* first = static_cast<const uint8_t*>(pixels) +
-                           (static_cast<size_t>(top) * static_cast<size_t>(width) + static_cast<size_t>(left)) * 4;
-    WritePixels(texture_.Texture(), x + left, y + top, w, h, width, first);
+    refhost::PixelBlock block;
+    if (!texture_.Texture() ||
+        !refhost::ClipBlock(x, y, width, height, pixels, texture_.width, texture_.height, block)) {
+        return;
+    }
+    WritePixels(texture_.Texture(), block.x, block.y, block.width, block.height, block.rowPixels, block.first);
 }
 
 // ------------------------------------------------------------------- quad --
@@ -112,7 +108,7 @@ void D3d9Quad::Draw(const float* first, const float* second, int srcBlend, int d
     D3DXMATRIX a = first ? D3DXMATRIX(first) : identity;
     D3DXMATRIX b = second ? D3DXMATRIX(second) : identity;
     D3DXMATRIX exchange = ExchangeYZ();
-    D3DXMATRIX camera = ViewProjection(host.camera, host.viewport);
+    D3DXMATRIX camera = ViewProjection(host.view.camera, host.view.viewport);
     D3DXMATRIX offset = HalfPixelOffset(host.device.nWidth, host.device.nHeight);
     D3DXMATRIX m;
     D3DXMatrixMultiply(&m, &a, &b);

@@ -20,12 +20,7 @@ struct HostState {
     bool bHasDevice = false;
 
     Rgba8 background;
-    Viewport viewport;
-    Viewport savedViewport;
-    bool bViewportSaved = false;
-    Camera camera;
-    Camera savedCamera;
-    bool bCameraSaved = false;
+    refhost::EngineView view;
 
     // Every texture alive: a quad checks its texture here before each draw,
     // so that a texture released under it is never touched, and dropping the

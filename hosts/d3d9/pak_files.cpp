@@ -1,47 +1,29 @@
 // The engine's packed-file calls, on plain files. A game reads its archives
-// here; the library only ever opens, seeks, tells, reads and closes.
+// here. Paths are in the local code page, as the library writes them.
 #include "d3d9_host.h"
 
-#include <sys/stat.h>
+#include "plain_files.h"
 
-#include <cstdio>
-
-namespace {
-
-FILE* AsFile(VyrPakHandle handle) { return static_cast<FILE*>(handle); }
-
-}  // namespace
+using namespace mova::refhost;
 
 extern "C" {
 
-// 0 when opened. Only regular files open: a folder would answer a size that
-// is no size. Paths are in the local code page, as the library writes them.
 int D3d9EnginePakFOpen(const char* path, VyrPakHandle* handle) {
-    if (!handle) return -1;
-    *handle = nullptr;
-    if (!path) return -1;
-    struct _stat info {};
-    if (_stat(path, &info) != 0 || !(info.st_mode & _S_IFREG)) return -1;
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return -1;
-    *handle = f;
-    return 0;
+    if (!path) {
+        if (handle) *handle = nullptr;
+        return -1;
+    }
+    return PlainFileOpen(path, handle);
 }
 
-void D3d9EnginePakFClose(VyrPakHandle handle) {
-    if (handle) std::fclose(AsFile(handle));
-}
+void D3d9EnginePakFClose(VyrPakHandle handle) { PlainFileClose(handle); }
 
 void D3d9EnginePAKFRead(void* buffer, size_t size, size_t count, VyrPakHandle handle) {
-    if (handle && buffer) std::fread(buffer, size, count, AsFile(handle));
+    PlainFileRead(buffer, size, count, handle);
 }
 
-void D3d9EnginePakFSeek(VyrPakHandle handle, long offset, int origin) {
-    if (!handle) return;
-    int whence = origin == 2 ? SEEK_END : origin == 1 ? SEEK_CUR : SEEK_SET;
-    std::fseek(AsFile(handle), offset, whence);
-}
+void D3d9EnginePakFSeek(VyrPakHandle handle, long offset, int origin) { PlainFileSeek(handle, offset, origin); }
 
-long D3d9EnginePakFTell(VyrPakHandle handle) { return handle ? std::ftell(AsFile(handle)) : -1; }
+long D3d9EnginePakFTell(VyrPakHandle handle) { return PlainFileTell(handle); }
 
 }  // extern "C"

@@ -5,27 +5,16 @@
 // A * B applies A first), as the library hands them over.
 #pragma once
 
+#include "engine_view.h"
+
 namespace mova::glhost {
 
 struct Mat4 {
     double m[16];
 };
 
-struct Viewport {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-
-struct Camera {
-    int nType = 0;
-    float fFov = 0.0f;              // degrees, vertical
-    float vEye[3] = {0, 0, 0};      // composition x, y, z
-    float vTarget[3] = {0, 0, 0};
-    float fNear = 1.0f;
-    float fFar = 80000.0f;
-};
+using refhost::Camera;
+using refhost::Viewport;
 
 Mat4 Identity();
 Mat4 Multiply(const Mat4& a, const Mat4& b);

@@ -30,8 +30,7 @@ bool StartRendering(HostState& host, int width, int height) {
     }
     host.nOutputWidth = width;
     host.nOutputHeight = height;
-    host.viewport = Viewport{0, 0, width, height};
-    host.bViewportSaved = false;
+    ResetViewport(host.view, width, height);
     ClearOutput(host.renderer, host.background);
     return true;
 }
@@ -114,8 +113,7 @@ bool GlHostSetOutputSize(int width, int height) {
     }
     host.nOutputWidth = width;
     host.nOutputHeight = height;
-    host.viewport = Viewport{0, 0, width, height};
-    host.bViewportSaved = false;
+    ResetViewport(host.view, width, height);
     return true;
 }
 

@@ -29,58 +29,31 @@ bool LoadImage(const char* path, Image& image) {
 
 extern "C" {
 
-// The logic viewport is the rectangle of logic pixels that the output shows:
-// bitmaps are placed in it and cameras take their aspect from it.
+// The logic viewport and the camera are kept as every reference host keeps
+// them (hosts/common/engine_view.h); drawing reads them.
 void GlEngineChangeViewportResolution(int x, int y, int width, int height, int) {
-    Host().viewport = Viewport{x, y, width, height};
+    ChangeViewportResolution(Host().view, x, y, width, height);
 }
 
-void GlEngineSaveLogicViewport(void) {
-    HostState& host = Host();
-    host.savedViewport = host.viewport;
-    host.bViewportSaved = true;
-}
+void GlEngineSaveLogicViewport(void) { SaveLogicViewport(Host().view); }
 
 bool GlEngineGetLogicViewport(int* x, int* y, int* width, int* height) {
-    HostState& host = Host();
-    if (!x || !y || !width || !height) return false;
-    const Viewport& v = host.bViewportSaved ? host.savedViewport : host.viewport;
-    *x = v.x;
-    *y = v.y;
-    *width = v.width;
-    *height = v.height;
-    return true;
+    return GetLogicViewport(Host().view, x, y, width, height);
 }
 
-void GlEngineGameCameraSaveCurrent(void) {
-    HostState& host = Host();
-    host.savedCamera = host.camera;
-    host.bCameraSaved = true;
-}
+void GlEngineGameCameraSaveCurrent(void) { SaveCamera(Host().view); }
 
-void GlEngineGameCameraRestoreLastSave(void) {
-    HostState& host = Host();
-    if (host.bCameraSaved) host.camera = host.savedCamera;
-}
+void GlEngineGameCameraRestoreLastSave(void) { RestoreCamera(Host().view); }
 
-void GlEngineGameCameraSetType(int type) { Host().camera.nType = type; }
+void GlEngineGameCameraSetType(int type) { SetCameraType(Host().view, type); }
 
-void GlEngineGameCameraSetFov(float degrees) { Host().camera.fFov = degrees; }
+void GlEngineGameCameraSetFov(float degrees) { SetCameraFov(Host().view, degrees); }
 
 // Composition x, y, z; mode 1 is the eye, 2 the point looked at.
-void GlEngineGameCameraSet(float x, float y, float z, int mode) {
-    Camera& c = Host().camera;
-    float* target = mode == 1 ? c.vEye : mode == 2 ? c.vTarget : nullptr;
-    if (!target) return;
-    target[0] = x;
-    target[1] = y;
-    target[2] = z;
-}
+void GlEngineGameCameraSet(float x, float y, float z, int mode) { SetCameraPoint(Host().view, x, y, z, mode); }
 
 void GlEngineGameCameraSetNearFarPlane(float nearPlane, float farPlane) {
-    Camera& c = Host().camera;
-    c.fNear = nearPlane;
-    c.fFar = farPlane;
+    SetNearFarPlanes(Host().view, nearPlane, farPlane);
 }
 
 // The library asks for (null, 0, 1, 5, 6): a textured triangle list.

@@ -2,6 +2,7 @@
 
 #include "host_state.h"
 #include "image_file.h"
+#include "pixel_block.h"
 
 namespace mova::glhost {
 namespace {
@@ -54,7 +55,7 @@ void GlBitmap::Draw(int x, int y, int, int, int, int alpha, int, int srcBlend, i
     call.positions = positions;
     call.texcoords = texcoords;
     call.vertexCount = 6;
-    call.matrix = PixelProjection(Host().viewport);
+    call.matrix = PixelProjection(Host().view.viewport);
     call.factor[3] = static_cast<float>(alpha) / 255.0f;
     call.srcBlend = srcBlend;
     call.dstBlend = dstBlend;
@@ -69,17 +70,9 @@ int GlBitmap::Height() { return texture_.height; }
 // that falls outside the bitmap is dropped.
 void GlBitmap::CopyPixels(int x, int y, int width, int height, void* pixels) {
     unsigned name = texture_.Name();
-    if (!name || !pixels || width < 1 || height < 1) return;
-    int left = x < 0 ? -x : 0;
-    int top = y < 0 ? -y : 0;
-    long right = static_cast<long>(x) + width;
-    long bottom = static_cast<long>(y) + height;
-    int w = static_cast<int>((right < texture_.width ? right : texture_.width) - (x + left));
-    int h = static_cast<int>((bottom < texture_.height ? bottom : texture_.height) - (y + top));
-    if (w < 1 || h < 1) return;
-    const uint8_t* first = static_cast<const uint8_t*>(pixels) +
-                           (static_cast<size_t>(top) * static_cast<size_t>(width) + static_cast<size_t>(left)) * 4;
-    UploadTexture(name, x + left, y + top, w, h, width, first);
+    refhost::PixelBlock block;
+    if (!name || !refhost::ClipBlock(x, y, width, height, pixels, texture_.width, texture_.height, block)) return;
+    UploadTexture(name, block.x, block.y, block.width, block.height, block.rowPixels, block.first);
 }
 
 // ------------------------------------------------------------------- quad --
@@ -109,7 +102,7 @@ void GlQuad::Draw(const float* first, const float* second, int srcBlend, int dst
     call.vertexCount = static_cast<int>(positions_.size() / 3);
     Mat4 m = Multiply(FromFloats(first), FromFloats(second));
     m = Multiply(m, ExchangeYZ());
-    call.matrix = Multiply(m, ViewProjection(host.camera, host.viewport));
+    call.matrix = Multiply(m, ViewProjection(host.view.camera, host.view.viewport));
     for (int i = 0; i < 4; ++i) call.factor[i] = factor_[i];
     call.srcBlend = srcBlend;
     call.dstBlend = dstBlend;

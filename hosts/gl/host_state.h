@@ -31,12 +31,7 @@ struct HostState {
     int nOutputHeight = 0;
     Rgba8 background;
 
-    Viewport viewport;
-    Viewport savedViewport;
-    bool bViewportSaved = false;
-    Camera camera;
-    Camera savedCamera;
-    bool bCameraSaved = false;
+    refhost::EngineView view;
 
     // Textures that may be drawn: a quad checks its texture here before each
     // draw, so that a texture released under it is never touched.

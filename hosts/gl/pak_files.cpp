@@ -1,51 +1,31 @@
-// The engine's packed-file calls, on plain files.
+// The engine's packed-file calls, on plain files, with backslashes taken as
+// separators.
 #include "gl_host.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
-
 #include "host_path.h"
+#include "plain_files.h"
 
 using mova::glhost::HostPath;
-
-namespace {
-
-FILE* AsFile(VyrPakHandle handle) { return static_cast<FILE*>(handle); }
-
-}  // namespace
+using namespace mova::refhost;
 
 extern "C" {
 
-// 0 when opened. Only regular files open: a folder would answer a size that
-// is no size.
 int GlEnginePakFOpen(const char* path, VyrPakHandle* handle) {
-    if (!handle) return -1;
-    *handle = nullptr;
-    if (!path) return -1;
-    std::string file = HostPath(path);
-    struct stat info {};
-    if (stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
-    FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return -1;
-    *handle = f;
-    return 0;
+    if (!path) {
+        if (handle) *handle = nullptr;
+        return -1;
+    }
+    return PlainFileOpen(HostPath(path), handle);
 }
 
-void GlEnginePakFClose(VyrPakHandle handle) {
-    if (handle) std::fclose(AsFile(handle));
-}
+void GlEnginePakFClose(VyrPakHandle handle) { PlainFileClose(handle); }
 
 void GlEnginePAKFRead(void* buffer, size_t size, size_t count, VyrPakHandle handle) {
-    if (handle && buffer) std::fread(buffer, size, count, AsFile(handle));
+    PlainFileRead(buffer, size, count, handle);
 }
 
-void GlEnginePakFSeek(VyrPakHandle handle, long offset, int origin) {
-    if (!handle) return;
-    int whence = origin == 2 ? SEEK_END : origin == 1 ? SEEK_CUR : SEEK_SET;
-    std::fseek(AsFile(handle), offset, whence);
-}
+void GlEnginePakFSeek(VyrPakHandle handle, long offset, int origin) { PlainFileSeek(handle, offset, origin); }
 
-long GlEnginePakFTell(VyrPakHandle handle) { return handle ? std::ftell(AsFile(handle)) : -1; }
+long GlEnginePakFTell(VyrPakHandle handle) { return PlainFileTell(handle); }
 
 }  // extern "C"

@@ -1,5 +1,6 @@
 #include "recorder.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
@@ -209,6 +210,8 @@ struct State {
     std::vector<std::string> calls;
     bool recordCalls = true;
     bool recordFileCalls = true;
+    bool missingFilesAnswerNull = false;
+    std::vector<std::string> missingFiles;
     std::vector<std::string> failing;   // entry points that answer null
     int failNth = 0;
     Lottery failRandom;
@@ -327,14 +330,15 @@ bool CreateFails(const char* entryPoint) {
 }
 
 // Width and height of a PNG file, read from its header; 0 x 0 otherwise.
-void ImageSize(const char* path, int& width, int& height) {
+// False when the file cannot be opened.
+bool ImageSize(const char* path, int& width, int& height) {
     width = height = 0;
     std::string name = path ? path : "";
     for (char& c : name) {
         if (c == '\\') c = '/';
     }
     std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (!f) return;
+    if (!f) return false;
     unsigned char header[24];
     if (std::fread(header, 1, sizeof(header), f) == sizeof(header) &&
         std::memcmp(header + 1, "PNG", 3) == 0) {
@@ -342,6 +346,19 @@ void ImageSize(const char* path, int& width, int& height) {
         height = (header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23];
     }
     std::fclose(f);
+    return true;
+}
+
+// A missing file answered null, when that is asked for; remembered once.
+bool AnswersMissing(const char* path, bool opened, const std::string& call) {
+    State& s = St();
+    if (opened || !s.missingFilesAnswerNull) return false;
+    const std::string name = path ? path : "";
+    if (std::find(s.missingFiles.begin(), s.missingFiles.end(), name) == s.missingFiles.end()) {
+        s.missingFiles.push_back(name);
+    }
+    RECORD(call + " -> null (no such file)");
+    return true;
 }
 
 RecordedBitmap* NewBitmap(int width, int height) {
@@ -454,6 +471,8 @@ void RecReset(void) {
     std::vector<std::string>().swap(s.calls);   // the storage too: a reset leaves nothing allocated behind
     s.recordCalls = true;
     s.recordFileCalls = true;
+    s.missingFilesAnswerNull = false;
+    s.missingFiles.clear();
     s.failing.clear();
     s.failNth = 0;
     s.failRandom = Lottery();
@@ -487,6 +506,14 @@ void RecClearCalls(void) { St().calls.clear(); }
 void RecSetRecordFileCalls(int on) { St().recordFileCalls = on != 0; }
 
 void RecSetRecordCalls(int on) { St().recordCalls = on != 0; }
+
+void RecSetMissingFilesAnswerNull(int on) { St().missingFilesAnswerNull = on != 0; }
+int RecMissingFileCount(void) { return static_cast<int>(St().missingFiles.size()); }
+const char* RecMissingFile(int index) {
+    const State& s = St();
+    if (index < 0 || index >= static_cast<int>(s.missingFiles.size())) return "";
+    return s.missingFiles[static_cast<size_t>(index)].c_str();
+}
 
 void RecFailCreate(const char* entryPoint, int fail) {
     if (!entryPoint) return;
@@ -587,7 +614,7 @@ VyrTexture* RecTexture3DCreate(const char* path) {
     }
     // The image's size, as for a bitmap: 0 x 0 shows a file that is not there.
     int width = 0, height = 0;
-    ImageSize(path, width, height);
+    if (AnswersMissing(path, ImageSize(path, width, height), call)) return nullptr;
     RecordedTexture* texture = NewTexture(false);
     RECORD(call + " -> " + texture->name + Format(" %dx%d", width, height));
     return texture;
@@ -600,7 +627,7 @@ VyrBitmap* RecMyBitmapCreate(const char* path) {
         return nullptr;
     }
     int width = 0, height = 0;
-    ImageSize(path, width, height);
+    if (AnswersMissing(path, ImageSize(path, width, height), call)) return nullptr;
     RecordedBitmap* bitmap = NewBitmap(width, height);
     RECORD(call + " -> " + bitmap->name + Format(" %dx%d", width, height));
     return bitmap;

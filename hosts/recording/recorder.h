@@ -48,6 +48,15 @@ REC_API void RecFailNthCreate(int n);
 // a generator started at `seed`, so that a run can be repeated; 0 turns it off.
 REC_API void RecFailCreatesAtRandom(uint32_t seed, int percent);
 
+// While `on`, image create calls (Vyr_MyBitmapCreate, Vyr_Texture3DCreate)
+// for a file that cannot be opened answer null, as a game's engine does;
+// otherwise they answer an object of 0 x 0. RecReset turns it off.
+REC_API void RecSetMissingFilesAnswerNull(int on);
+// The distinct paths that were answered null for that reason, in the order
+// first asked, until RecReset.
+REC_API int RecMissingFileCount(void);
+REC_API const char* RecMissingFile(int index);
+
 REC_API int RecCreated(const char* kind);    // "bitmap", "texture", "quad"; "*" for all
 REC_API int RecReleased(const char* kind);
 REC_API int RecLive(const char* kind);

@@ -159,10 +159,16 @@ struct Scanner {
 
 }  // namespace
 
-int ScanInt(const char* text, int32_t& value) {
+// Where a scan stopped, for the callers that ask.
+static int Stopped(const Scanner& s, const char** end, int count) {
+    if (end) *end = s.p;
+    return count;
+}
+
+int ScanInt(const char* text, int32_t& value, const char** end) {
     if (!text) return 0;
     Scanner s{text};
-    return s.Int(value) ? 1 : 0;
+    return Stopped(s, end, s.Int(value) ? 1 : 0);
 }
 
 int ScanIntPair(const char* text, int32_t& first, int32_t& second) {
@@ -172,27 +178,27 @@ int ScanIntPair(const char* text, int32_t& first, int32_t& second) {
     return s.Int(second) ? 2 : 1;
 }
 
-int ScanFloat(const char* text, float& value) {
+int ScanFloat(const char* text, float& value, const char** end) {
     if (!text) return 0;
     Scanner s{text};
-    return s.Float(value) ? 1 : 0;
+    return Stopped(s, end, s.Float(value) ? 1 : 0);
 }
 
-int ScanVec3(const char* text, Vec3& value) {
+int ScanVec3(const char* text, Vec3& value, const char** end) {
     if (!text) return 0;
     Scanner s{text};
-    if (!s.Float(value.x)) return 0;
-    if (!s.Literal(',') || !s.Float(value.y)) return 1;
-    if (!s.Literal(',') || !s.Float(value.z)) return 2;
-    return 3;
+    if (!s.Float(value.x)) return Stopped(s, end, 0);
+    if (!s.Literal(',') || !s.Float(value.y)) return Stopped(s, end, 1);
+    if (!s.Literal(',') || !s.Float(value.z)) return Stopped(s, end, 2);
+    return Stopped(s, end, 3);
 }
 
-int ScanFloat4(const char* text, float (&values)[4]) {
+int ScanFloat4(const char* text, float (&values)[4], const char** end) {
     if (!text) return 0;
     Scanner s{text};
     int count = 0;
     while (count < 4 && s.Float(values[count])) ++count;
-    return count;
+    return Stopped(s, end, count);
 }
 
 }  // namespace mova

@@ -16,9 +16,11 @@
 namespace mova {
 
 // Each answers how many values it stored. `text` may be null (nothing read).
+// Given `end`, each also tells where in `text` the scan stopped, so that a
+// caller can see what the reader leaves unread.
 
 // "%d": an optionally signed decimal integer; wraps modulo 2^32 on overflow.
-int ScanInt(const char* text, int32_t& value);
+int ScanInt(const char* text, int32_t& value, const char** end = nullptr);
 
 // "%d %d"
 int ScanIntPair(const char* text, int32_t& first, int32_t& second);
@@ -26,12 +28,12 @@ int ScanIntPair(const char* text, int32_t& first, int32_t& second);
 // "%f": an optionally signed decimal number with optional fraction and
 // exponent, rounded to the nearest float; beyond the float range it becomes
 // an infinity or zero of its sign.
-int ScanFloat(const char* text, float& value);
+int ScanFloat(const char* text, float& value, const char** end = nullptr);
 
 // "%f,%f,%f" into x, y, z: blanks may follow a comma, none may precede it.
-int ScanVec3(const char* text, Vec3& value);
+int ScanVec3(const char* text, Vec3& value, const char** end = nullptr);
 
 // "%f %f %f %f"
-int ScanFloat4(const char* text, float (&values)[4]);
+int ScanFloat4(const char* text, float (&values)[4], const char** end = nullptr);
 
 }  // namespace mova

@@ -107,6 +107,26 @@ std::vector<Seeded> Cases() {
         {"flag-value", "<is_3d>", "<layer id=\"1\">\n<is_3d>2</is_3d>\n</layer>\n"},
         {"partial-value", "<scale>", "<layer id=\"1\">\n<scale>50 ,200</scale>\n</layer>\n"},
         {"unreadable-value", "<width>wide", "<layer id=\"1\">\n<width>wide</width>\n</layer>\n"},
+        // Texts the reader stops in: what it takes is not what the text says.
+        {"unread-text", "<pos>30", "<layer id=\"1\">\n<pos>30,5, 30, 0</pos>\n</layer>\n"},
+        {"unread-text", "<pos>-2O", "<layer id=\"1\">\n<pos>-2O, 5, 0</pos>\n</layer>\n"},
+        {"unread-text", "<height>24px", "<layer id=\"1\">\n<height>24px</height>\n</layer>\n"},
+        {"unread-text", "<time>0 2s", "<layer id=\"1\">\n<time>0 2s 0 0</time>\n</layer>\n"},
+        {"unread-text", "<alpha>5O", "<layer id=\"1\">\n<alpha>5O</alpha>\n</layer>\n"},
+        {"unread-text", "<data>50%",
+         "<layer id=\"1\">\n<keyframes_serial category=\"alpha\">\n<frame><time>0</time>"
+         "<data>0</data></frame>\n<frame><time>1</time>\n<data>50%</data></frame>\n"
+         "<frame><time>2</time><data>100%</data></frame>\n</keyframes_serial>\n</layer>\n"},
+        {"unread-text", "<data>1,2,3,4",
+         "<layer id=\"1\">\n<keyframes_serial category=\"pos\">\n<frame><time>0</time>\n"
+         "<data>1,2,3,4</data></frame>\n</keyframes_serial>\n</layer>\n"},
+        {"negative-size", "<width>-96", "<layer id=\"1\">\n<width>-96</width>\n</layer>\n"},
+        {"wiggle-item-skipped", "keyframes_serial",
+         "<layer id=\"1\">\n<keyframes_serial category=\"pos\">\n"
+         "<expression>[wigle(3,10)[0],wiggle(3,10)[1]]</expression>\n</keyframes_serial>\n</layer>\n"},
+        {"wiggle-item-skipped", "keyframes_serial",
+         "<layer id=\"1\">\n<keyframes_serial category=\"pos\">\n"
+         "<expression>[wiggle(3,10)[0], wiggle(2,4,1)[1]]</expression>\n</keyframes_serial>\n</layer>\n"},
         {"bad-id", "abc", "<layer id=\"abc\">\n</layer>\n"},
         {"xml-error", "&bogus;", "<layer id=\"1\">\n<name>&bogus;</name>\n</layer>\n"},
     };

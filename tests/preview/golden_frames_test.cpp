@@ -157,7 +157,7 @@ TEST(GoldenFrames, UnchangedPassesAndAMovedLayerFails) {
     for (const char* line : {"frame 0 at 0.000 s: ok", "frame 19 at 1.900 s: ok",
                              "frame 10 at 1.000 s: differs: ", "; difference image golden/diff/0010.png",
                              "check golden: 3 of 5 frames differ"}) {
-        EXPECT_NE(moved.strOut.find(line), std::string::npos) << line << " in\n" << moved.strOut;
+        EXPECT_NE(moved.strOut.find(test::NativePath(line)), std::string::npos) << line << " in\n" << moved.strOut;
     }
     for (const char* name : {"0005.png", "0010.png", "0014.png"}) {
         EXPECT_GT(RedPixels(w.path / "golden" / "diff" / name), 0u) << name;
@@ -172,7 +172,7 @@ TEST(GoldenFrames, UnchangedPassesAndAMovedLayerFails) {
     // Kept again with fewer frames, the folder holds only those.
     ASSERT_EQ(w.Run({doc, "--fps", "10", "--sheet-frames", "2", "--save-check", "golden"}).nExit, 0);
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(w.path / "golden")) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(w.path / "golden")) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"0000.png", "0019.png", "check.txt"}));
 }
@@ -201,7 +201,7 @@ TEST(GoldenFrames, UsageErrorsAndUnreadableFoldersExitTwo) {
     for (const Case& c : cases) {
         test::ToolRun run = w.Run(c.args);
         EXPECT_EQ(run.nExit, 2) << c.error << "\n" << run.strErr;
-        EXPECT_NE(run.strErr.find(c.error), std::string::npos) << c.error << " in\n" << run.strErr;
+        EXPECT_NE(run.strErr.find(test::NativePath(c.error)), std::string::npos) << c.error << " in\n" << run.strErr;
     }
 }
 

@@ -148,7 +148,7 @@ TEST(PreviewCommandLine, MissingLayerFilesAreNamed) {
     f.Write("moving.xml", kMoving);
     ToolRun run = RunTool(f.path.string(), {"moving.xml", "-o", "still.png"});
     EXPECT_EQ(run.nExit, 1);
-    EXPECT_NE(run.strErr.find("moving/square.png"), std::string::npos) << run.strErr;
+    EXPECT_NE(run.strErr.find(NativePath("moving/square.png")), std::string::npos) << run.strErr;
 }
 
 TEST(PreviewCommandLine, HelpListsTheOptions) {

@@ -14,4 +14,14 @@ struct ToolRun {
 
 ToolRun RunTool(const std::string& folder, const std::vector<std::string>& args);
 
+// A relative path as the tool prints it: with backslashes on Windows.
+inline std::string NativePath(std::string path) {
+#if defined(_WIN32)
+    for (char& c : path) {
+        if (c == '/') c = '\\';
+    }
+#endif
+    return path;
+}
+
 }  // namespace mova::test

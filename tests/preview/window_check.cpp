@@ -133,10 +133,13 @@ Tool StartTool(const char* tool, const fs::path& folder, int display) {
 }
 
 Window FindWindow(Display* x, Window under, const char* prefix) {
-    char* name = nullptr;
-    if (XFetchName(x, under, &name) && name) {
-        bool match = std::strncmp(name, prefix, std::strlen(prefix)) == 0;
-        XFree(name);
+    // The title's bytes as they are: under a UTF-8 locale the tool's window
+    // names itself in UTF8_STRING, which XFetchName does not return.
+    XTextProperty name{};
+    if (XGetWMName(x, under, &name) && name.value) {
+        bool match = name.format == 8 && name.nitems >= std::strlen(prefix) &&
+                     std::strncmp(reinterpret_cast<const char*>(name.value), prefix, std::strlen(prefix)) == 0;
+        XFree(name.value);
         if (match) return under;
     }
     Window root, parent, *children = nullptr;

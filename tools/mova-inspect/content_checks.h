@@ -28,4 +28,8 @@ void CheckVisibility(Inspection& inspection);
 // Flat layers that rotate or scale: a bitmap is drawn at its position only.
 void CheckFlatTransforms(Inspection& inspection);
 
+// Flat layers drawn, for their whole time window, under an opaque flat image
+// that covers the composition and is drawn above them.
+void CheckCovered(Inspection& inspection);
+
 }  // namespace mova::inspect

@@ -1,4 +1,5 @@
 // The layers of an inspection as the reports list them.
+#include "draw_order.h"
 #include "render/draw_records.h"
 #include "render/node_resources.h"
 #include "report.h"
@@ -21,6 +22,7 @@ std::string LinkOf(Inspection& inspection, const Node& node, int& linkedParent) 
 std::vector<LayerSummary> SummariseLayers(Inspection& inspection) {
     std::vector<LayerSummary> layers;
     const Node* root = inspection.session.pRoot;
+    const std::vector<int> order = DrawingOrder(inspection);
     for (size_t i = 0; i < inspection.vecNodes.size(); ++i) {
         Node* node = inspection.vecNodes[i];
         if (!node) continue;
@@ -48,6 +50,7 @@ std::vector<LayerSummary> SummariseLayers(Inspection& inspection) {
         layer.nBlendingMode = node->nBlendingMode;
         layer.pBlend = node->nBlendingMode == kBlendingModeAdd ? "add" : "normal";
         layer.nLine = scanned.nLine;
+        layer.nDrawOrder = order[i];
         layers.push_back(std::move(layer));
     }
     return layers;

@@ -1,62 +1,69 @@
 #include "options.h"
 
 #include <cmath>
-#include <cstdlib>
+
+#include "command_line.h"
 
 namespace mova::inspect {
 
 const char* const kUsage =
-    "usage: mova-inspect COMPOSITION [--at SECONDS] [--json] [--strict]\n"
+    "usage: mova-inspect COMPOSITION... [--at SECONDS] [--json] [--strict]\n"
     "                    [--video-folder DIR [--video-folder DIR]] [--video-module PATH]\n"
     "\n"
     "Prints the composition's layers and animated tracks, and every finding: what the\n"
-    "player will skip, ignore or never show, with the line of the document.\n"
+    "player will skip, ignore or never show, with the line of the document. A folder\n"
+    "stands for every composition (.xml) beneath it; with several, each report ends\n"
+    "in its summary line and the exit status is the worst of them.\n"
     "  --at SECONDS      every layer at that time: values, drawing matrix, drawn or why not\n"
-    "  --json            the same as JSON\n"
+    "  --json            the same as JSON (an array of reports for several compositions)\n"
     "  --strict          exit 1 when a finding of warning level or above exists\n"
     "  --video-folder    the video folders the game names at initialisation (first, second)\n"
     "  --video-module    the video module that reads frame sizes (default: VyrVideo.dll,\n"
-    "                    on Linux libVyrVideo.so on the library search path)\n";
+    "                    on Linux libVyrVideo.so on the library search path)\n"
+    "  --help, --version\n"
+    "\n"
+    "Exit status: 0 done, 1 with --strict: a warning or an error was found,\n"
+    "2 bad command line or a composition that cannot be read.\n";
 
-namespace {
-
-bool ParseSeconds(const std::string& text, float& seconds) {
-    char* end = nullptr;
-    double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !std::isfinite(value)) return false;
-    seconds = static_cast<float>(value);
-    return std::isfinite(seconds);
-}
-
-}  // namespace
-
-bool ParseOptions(const std::vector<std::string>& args, InspectOptions& options, std::string& error) {
+bool ParseOptions(const std::vector<std::string>& list, InspectCommand& command, std::string& error) {
+    InspectOptions& options = command.options;
     int folders = 0;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == "--json") {
+    tools::ArgReader args(list);
+    std::string value;
+    while (args.Next()) {
+        if (args.Flag("--help") || args.Flag("-h")) {
+            command.bHelp = true;
+        } else if (args.Flag("--version")) {
+            command.bVersion = true;
+        } else if (args.Flag("--json")) {
             options.bJson = true;
-        } else if (arg == "--strict") {
+        } else if (args.Flag("--strict")) {
             options.bStrict = true;
-        } else if (arg == "--at" && hasValue) {
+        } else if (args.Option("--at", value)) {
+            double seconds = 0;
             options.bAt = true;
-            if (!ParseSeconds(args[++i], options.fAt)) {
-                error = "--at takes a time in seconds, not \"" + args[i] + "\"";
-                return false;
+            if (args.Failed()) break;
+            if (!tools::ParseNumber(value, seconds) || !std::isfinite(static_cast<float>(seconds))) {
+                args.Fail("--at takes a time in seconds, not '" + value + "'");
             }
-        } else if (arg == "--video-folder" && hasValue && folders < 2) {
-            (folders++ == 0 ? options.strVideoFolder1 : options.strVideoFolder2) = args[++i];
-        } else if (arg == "--video-module" && hasValue) {
-            options.strVideoModule = args[++i];
-        } else if (!arg.empty() && arg[0] != '-' && options.strDocument.empty()) {
-            options.strDocument = arg;
+            options.fAt = static_cast<float>(seconds);
+        } else if (args.Option("--video-folder", value)) {
+            if (folders == 2) args.Fail("--video-folder is taken twice at most");
+            (folders++ == 0 ? options.strVideoFolder1 : options.strVideoFolder2) = value;
+        } else if (args.Option("--video-module", value)) {
+            options.strVideoModule = value;
+        } else if (args.Positional()) {
+            command.vecGiven.push_back(args.Current());
         } else {
-            error = "unexpected argument \"" + arg + "\"";
-            return false;
+            args.Unknown();
         }
     }
-    if (options.strDocument.empty()) {
+    if (args.Failed()) {
+        error = args.Error();
+        return false;
+    }
+    if (command.bHelp || command.bVersion) return true;
+    if (command.vecGiven.empty()) {
         error = "no composition given";
         return false;
     }

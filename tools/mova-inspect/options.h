@@ -10,7 +10,14 @@ namespace mova::inspect {
 
 extern const char* const kUsage;
 
+struct InspectCommand {
+    InspectOptions options;             // strDocument is set per composition
+    std::vector<std::string> vecGiven;  // compositions and folders, as given
+    bool bHelp = false;
+    bool bVersion = false;
+};
+
 // False with `error` set when the arguments do not make a command.
-bool ParseOptions(const std::vector<std::string>& args, InspectOptions& options, std::string& error);
+bool ParseOptions(const std::vector<std::string>& args, InspectCommand& command, std::string& error);
 
 }  // namespace mova::inspect

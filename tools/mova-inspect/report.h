@@ -30,6 +30,7 @@ struct LayerSummary {
     int32_t nBlendingMode = -1;
     const char* pBlend = "normal";
     long nLine = 0;
+    int nDrawOrder = 0;  // place in drawing order, 1 drawn first; 0 draws nothing
 };
 
 std::vector<LayerSummary> SummariseLayers(Inspection& inspection);

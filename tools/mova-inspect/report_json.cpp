@@ -85,6 +85,7 @@ void Layers(JsonWriter& json, const ReportInput& in) {
         json.Key("size").BeginArray(true).Int(layer.nWidth).Int(layer.nHeight).EndArray();
         json.Key("blendingMode").Int(layer.nBlendingMode).Key("blend").String(layer.pBlend);
         json.Key("depth").Int(layer.nDepth);
+        IndexOrNull(json, "drawOrder", layer.nDrawOrder > 0 ? layer.nDrawOrder : -1);
         IndexOrNull(json, "documentParent", layer.nDocumentParent);
         IndexOrNull(json, "linkedParent", layer.nLinkedParent);
         json.Key("link").String(layer.strLink);

@@ -56,6 +56,7 @@ std::string Layers(const ReportInput& in) {
                      {"NAME", false, kNameWidth},
                      {"KIND"},
                      {"DIM"},
+                     {"DRAWN", true},
                      {"FILE", false, kFileWidth},
                      {"WINDOW (s)"},
                      {"SIZE"},
@@ -63,11 +64,15 @@ std::string Layers(const ReportInput& in) {
                      {"LINKED TO"}});
     for (const LayerSummary& layer : in.layers) {
         table.Row({std::to_string(layer.nLine), IdText(layer), NameText(layer), layer.pKind, layer.pDimension,
+                   layer.nDrawOrder > 0 ? std::to_string(layer.nDrawOrder) : "-",
                    layer.strFile.empty() ? "-" : layer.strFile,
                    Number(layer.fStart) + "-" + Number(layer.fEnd), Size(layer.nWidth, layer.nHeight),
                    BlendText(layer), layer.strLink.empty() ? "-" : layer.strLink});
     }
-    return "\nLAYERS, as the document nests them\n" + table.Text();
+    return "\nLAYERS, as the document nests them; DRAWN: their drawing order, 1 first (at the bottom): the\n"
+           "first listed is drawn last, on top, and after its children; runs of 3D layers are then\n"
+           "drawn far to near\n" +
+           table.Text();
 }
 
 void TransformTree(const Inspection& inspection, const Node& node, int depth, std::string& text) {

@@ -2,6 +2,9 @@
 
 #include <map>
 
+#include "command_line.h"
+#include "composition_list.h"
+
 #include "content_checks.h"
 #include "options.h"
 #include "report.h"
@@ -41,24 +44,21 @@ bool Inspect(Inspection& inspection, const InspectOptions& options) {
         CheckTracks(inspection);
         CheckVisibility(inspection);
         CheckFlatTransforms(inspection);
+        CheckCovered(inspection);
     }
     SortFindings(inspection.vecFindings);
     return true;
 }
 
-int RunInspect(const std::vector<std::string>& args, std::string& out, std::string& err) {
-    InspectOptions options;
-    std::string error;
-    if (!ParseOptions(args, options, error)) {
-        err += "mova-inspect: " + error + "\n" + kUsage;
-        return kExitUsage;
-    }
+namespace {
+
+// One composition's report; its exit status.
+int InspectOne(const InspectOptions& options, std::string& out, std::string& err) {
     Inspection inspection;
     if (!Inspect(inspection, options)) {
         err += "mova-inspect: cannot read " + options.strDocument + "\n";
         return kExitUsage;
     }
-
     AtReport at;
     if (options.bAt) at = EvaluateAt(inspection, options.fAt);
     std::vector<LayerSummary> layers = SummariseLayers(inspection);
@@ -67,6 +67,37 @@ int RunInspect(const std::vector<std::string>& args, std::string& out, std::stri
 
     FindingCounts counts = CountFindings(inspection.vecFindings);
     return options.bStrict && counts.nWarning + counts.nError > 0 ? kExitFindings : kExitOk;
+}
+
+}  // namespace
+
+int RunInspect(const std::vector<std::string>& args, std::string& out, std::string& err) {
+    InspectCommand command;
+    std::string error;
+    std::vector<std::string> documents;
+    if (!ParseOptions(args, command, error) ||
+        !tools::ExpandCompositions(command.vecGiven, documents, error)) {
+        err += tools::UsageError("mova-inspect", error);
+        return kExitUsage;
+    }
+    if (command.bHelp || command.bVersion) {
+        out += command.bHelp ? kUsage : tools::VersionText("mova-inspect");
+        return kExitOk;
+    }
+    // Several JSON reports make one array, so that the output stays one document.
+    const bool array = command.options.bJson && documents.size() > 1;
+    if (array) out += "[\n";
+    int worst = kExitOk;
+    for (size_t i = 0; i < documents.size(); ++i) {
+        InspectOptions options = command.options;
+        options.strDocument = documents[i];
+        std::string report;
+        worst = tools::WorstExit(worst, InspectOne(options, report, err));
+        if (i > 0 && !report.empty() && (array || !out.empty())) out += array ? ",\n" : "\n";
+        out += report;
+    }
+    if (array) out += "]\n";
+    return worst;
 }
 
 }  // namespace mova::inspect

@@ -1,7 +1,12 @@
 // Tracks that will not play as written: samples out of order, expressions
 // the player does not recognise or that change nothing, loops that never
 // loop, and keyframes with no samples behind them.
+#include <cctype>
 #include <cmath>
+#include <string_view>
+
+#include "animation/expression.h"
+#include "animation/expression_text.h"
 
 #include "content_checks.h"
 #include "track_info.h"
@@ -90,6 +95,54 @@ void CheckWiggle(TrackAt& at, const ExprState& state) {
         "the wiggle moves only components this property does not use");
 }
 
+// Whether the player takes `item` as the wiggle of component `place`: the
+// item alone, at its place, through the player's own recognition.
+bool WiggleTaken(const std::string& item, size_t place) {
+    std::string probe = "[";
+    for (size_t i = 0; i < place; ++i) probe += "x,";
+    Track track;
+    track.strExpression = probe + item + "]";
+    ParseTrackExpression(track);
+    if (!track.pExprState) return false;
+    for (const WiggleTerm& term : track.pExprState->vecWiggles) {
+        if (term.nComponent == static_cast<int32_t>(place)) return true;
+    }
+    return false;
+}
+
+bool LooksLikeCall(const std::string& item) {
+    size_t i = 0;
+    while (i < item.size() && (std::isalpha(static_cast<unsigned char>(item[i])) || item[i] == '_')) ++i;
+    return i > 0 && i < item.size() && item[i] == '(';
+}
+
+// The items of a wiggle list the player skips without a word: a misspelled
+// name ("wigle(3,10)[0]") or a wiggle it cannot read. Other items (a value
+// reference such as "value[1]") leave their component to the samples, as
+// meant.
+void CheckWiggleItems(TrackAt& at) {
+    const std::string text = at.track.strExpression.str();
+    const int32_t last = SkipBlanksBackward(text, static_cast<int32_t>(text.size()) - 1);
+    if (text.empty() || text[0] != '[' || last < 2 || text[static_cast<size_t>(last)] != ']') return;
+    const std::vector<std::string> items =
+        SplitOutsideParens(std::string_view(text).substr(1, static_cast<size_t>(last) - 1), ',');
+    if (items.size() > 3) return;  // the whole list is dropped, which the expression check says
+    for (size_t i = 0; i < items.size(); ++i) {
+        const std::string item = items[i].substr(static_cast<size_t>(SkipBlanksForward(items[i])));
+        if (WiggleTaken(items[i], i)) continue;
+        const std::string label = "wiggle list item " + std::to_string(i + 1) + " \"" + item + "\"";
+        if (StartsWithNoCase(item, "wiggle")) {
+            Add(at, Severity::kWarning, "wiggle-item-skipped",
+                label + " is skipped: it must read wiggle(FREQUENCY,AMPLITUDE)[" + std::to_string(i) +
+                    "], the index its place in the list");
+        } else if (LooksLikeCall(item)) {
+            Add(at, Severity::kWarning, "wiggle-item-skipped",
+                label + " is no wiggle (misspelled?): skipped, so " + std::string(1, "xyz"[i]) +
+                    " does not wiggle");
+        }
+    }
+}
+
 void CheckTimeProduct(TrackAt& at) {
     if (at.category.nUsed == 0) {
         Add(at, Severity::kWarning, "expression-no-effect",
@@ -103,6 +156,7 @@ void CheckTimeProduct(TrackAt& at) {
 
 void CheckExpression(TrackAt& at) {
     if (at.track.strExpression.empty()) return;
+    CheckWiggleItems(at);
     const ExprState* state = at.track.pExprState.get();
     if (!state) {
         Add(at, Severity::kWarning, "expression-unrecognised",

@@ -6,6 +6,7 @@
 #include "model/scan.h"
 #include "model/xml_text.h"
 #include "scan_context.h"
+#include "unread_text.h"
 #include "value_checks.h"
 
 namespace mova::inspect {
@@ -25,13 +26,34 @@ struct FrameTally {
     size_t nFrames = 0;
     std::map<std::string, Skipped> mapSkipped;  // "<tan_in> in a frame", "<expression>"
     Skipped noData;                             // serial frames without a "data" value
+    Skipped unread;                             // "data" texts the reader stops in
+    std::string strFirstUnread;                 // the first of them, told as the finding
 };
 
 void Tally(Skipped& skipped, long line) {
     if (skipped.nCount++ == 0) skipped.nFirstLine = line;
 }
 
-void ScanFrame(const xmlNode* frame, bool serial, FrameTally& tally) {
+// A "data" text with something after the numbers the reader takes: one
+// number for a serial track of one component, three otherwise.
+void CheckDataText(const xmlNode* data, bool single, FrameTally& tally) {
+    ElementText text(data);
+    const char* end = nullptr;
+    float value = 0;
+    Vec3 vector;
+    const int read = single ? ScanFloat(text.get(), value, &end) : ScanVec3(text.get(), vector, &end);
+    const std::string rest = UnreadRest(end);
+    if (read == 0 || rest.empty()) return;
+    if (tally.unread.nCount == 0) {
+        const std::string hint = UnreadHint(text.get(), end, read == (single ? 1 : 3));
+        tally.strFirstUnread = "\"" + std::string(text.get()) + "\": the reader takes \"" +
+                               UnreadRest(std::string(text.get(), end).c_str()) + "\" and ignores \"" + rest + "\"" +
+                               (hint.empty() ? "" : " (" + hint + ")");
+    }
+    Tally(tally.unread, NodeLine(data));
+}
+
+void ScanFrame(const xmlNode* frame, bool serial, bool single, FrameTally& tally) {
     bool hasData = false;
     for (const xmlNode* child = frame->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE) continue;
@@ -40,18 +62,19 @@ void ScanFrame(const xmlNode* frame, bool serial, FrameTally& tally) {
             Tally(tally.mapSkipped["<" + std::string(name) + "> inside <frame>"], NodeLine(child));
         } else if (std::strcmp(name, "data") == 0 && ElementText(child)) {
             hasData = true;
+            CheckDataText(child, single, tally);
         }
     }
     if (serial && !hasData) Tally(tally.noData, NodeLine(frame));
 }
 
-FrameTally ScanFrames(const xmlNode* element, bool serial) {
+FrameTally ScanFrames(const xmlNode* element, bool serial, bool single) {
     FrameTally tally;
     for (const xmlNode* child = element->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE) continue;
         if (IsElement(child, "frame")) {
             ++tally.nFrames;
-            ScanFrame(child, serial, tally);
+            ScanFrame(child, serial, single, tally);
         } else if (!(serial && IsElement(child, "expression"))) {
             Tally(tally.mapSkipped["<" + std::string(reinterpret_cast<const char*>(child->name)) + ">"],
                   NodeLine(child));
@@ -67,6 +90,11 @@ void ReportTally(ScanContext& context, const FrameTally& tally, const char* elem
         AddFinding(context.scan.vecFindings, Severity::kWarning, "unknown-element", context.strFile,
                    skipped.nFirstLine, layer,
                    what + " in <" + elementName + "> is not read" + Times(skipped.nCount));
+    }
+    if (tally.unread.nCount > 0) {
+        AddFinding(context.scan.vecFindings, Severity::kWarning, "unread-text", context.strFile,
+                   tally.unread.nFirstLine, layer,
+                   "<data> " + tally.strFirstUnread + " in <" + elementName + ">" + Times(tally.unread.nCount));
     }
     if (tally.noData.nCount > 0) {
         AddFinding(context.scan.vecFindings, Severity::kWarning, "frame-no-data", context.strFile,
@@ -111,7 +139,7 @@ bool ScanTrackElement(ScanContext& context, const xmlNode* element, int layer, b
     ScanLayer& scanned = context.scan.vecLayers[static_cast<size_t>(layer)];
     (serial ? scanned.mapSerialLines : scanned.mapKeyframesLines).emplace(category.get(), line);
 
-    FrameTally tally = ScanFrames(element, serial);
+    FrameTally tally = ScanFrames(element, serial, serial && selector != kAllComponents);
     ReportTally(context, tally, elementName, layer);
     size_t& have = (serial ? counts.samples : counts.keyframes)[category.get()];
     have += tally.nFrames;

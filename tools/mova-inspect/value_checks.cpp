@@ -4,11 +4,12 @@
 
 #include "model/scan.h"
 #include "model/xml_text.h"
+#include "unread_text.h"
 
 namespace mova::inspect {
 namespace {
 
-enum class Form { kInt, kFlag, kFloat, kCameraZoom, kTime, kVec3, kScale, kText };
+enum class Form { kInt, kSize, kFlag, kFloat, kCameraZoom, kTime, kVec3, kScale, kText };
 
 struct ValueElement {
     const char* name;
@@ -18,8 +19,8 @@ struct ValueElement {
 // Every element the reader sets a field from, with the form it scans.
 constexpr ValueElement kValueElements[] = {
     {"setted_parent", Form::kInt},
-    {"width", Form::kInt},
-    {"height", Form::kInt},
+    {"width", Form::kSize},
+    {"height", Form::kSize},
     {"is_3d", Form::kFlag},
     {"is_mp4", Form::kFlag},
     {"time", Form::kTime},
@@ -63,9 +64,35 @@ std::string CommaHint(const char* text) {
     return std::strstr(text, " ,") ? " (no blank may stand before a comma)" : "";
 }
 
+// Text the scan left unread, after it took `read` of `wanted` numbers: the
+// value differs from what the text shows. True when there was any.
+bool CheckUnread(Place& at, const char* text, const char* end, int read, int wanted) {
+    const std::string rest = UnreadRest(end);
+    if (read == 0 || rest.empty()) return false;
+    const std::string taken = UnreadRest(std::string(text, end).c_str());
+    const std::string hint = UnreadHint(text, end, read == wanted);
+    Report(at, Severity::kWarning, "unread-text",
+           Quoted(text) + ": the reader takes \"" + taken + "\" and ignores \"" + rest + "\"" +
+               (hint.empty() ? "" : " (" + hint + ")"));
+    return true;
+}
+
+// Width and height below 0 reach the host as they are: the composition's
+// viewport, a video layer's bitmap, a 3D layer's quad.
+void CheckSize(Place& at, int32_t value) {
+    if (value >= 0) return;
+    Report(at, Severity::kWarning, "negative-size",
+           "is " + std::to_string(value) +
+               ": a size below 0 is used as it is where a size counts (the composition's viewport, a "
+               "video's bitmap, a 3D layer's quad)");
+}
+
 void CheckFlag(Place& at, const char* text) {
     int32_t value = 0;
-    if (ScanInt(text, value) == 0) {
+    const char* end = nullptr;
+    const int read = ScanInt(text, value, &end);
+    CheckUnread(at, text, end, read, 1);
+    if (read == 0) {
         Report(at, Severity::kWarning, "unreadable-value", Quoted(text) + " is not a number: it counts as 0");
     } else if (value != 0 && value != 1) {
         Report(at, Severity::kWarning, "flag-value",
@@ -75,7 +102,10 @@ void CheckFlag(Place& at, const char* text) {
 
 void CheckVec3(Place& at, const char* text, bool scale) {
     Vec3 value;
-    int read = ScanVec3(text, value);
+    const char* end = nullptr;
+    int read = ScanVec3(text, value, &end);
+    // A scale that stops early has its own warning, which names the comma.
+    const bool unread = !(scale && read < 3) && CheckUnread(at, text, end, read, 3);
     if (read == 0) {
         Report(at, Severity::kWarning, "unreadable-value", Quoted(text) + " is not a number: ignored");
     } else if (read < 3 && scale) {
@@ -83,7 +113,7 @@ void CheckVec3(Place& at, const char* text, bool scale) {
                "gives " + std::to_string(read) +
                    " of 3 numbers: the components it leaves out are divided by 100 too and become 1 %" +
                    CommaHint(text));
-    } else if (read < 3) {
+    } else if (read < 3 && !unread) {
         Report(at, Severity::kInfo, "partial-value",
                "gives " + std::to_string(read) + " of 3 numbers: the others keep their values" +
                    CommaHint(text));
@@ -92,7 +122,9 @@ void CheckVec3(Place& at, const char* text, bool scale) {
 
 void CheckTime(Place& at, const char* text) {
     float values[4] = {0, 0, 0, 0};
-    int read = ScanFloat4(text, values);
+    const char* end = nullptr;
+    int read = ScanFloat4(text, values, &end);
+    CheckUnread(at, text, end, read, 4);
     if (read == 0) {
         Report(at, Severity::kWarning, "unreadable-value", Quoted(text) + " is not a number: ignored");
     } else if (read == 1) {
@@ -104,23 +136,32 @@ void CheckTime(Place& at, const char* text) {
 void CheckNumber(Place& at, Form form, const char* text) {
     int32_t integer = 0;
     float real = 0;
+    const char* end = nullptr;
     switch (form) {
         case Form::kInt:
-            if (ScanInt(text, integer) == 0) {
+        case Form::kSize:
+            if (ScanInt(text, integer, &end) == 0) {
                 Report(at, Severity::kWarning, "unreadable-value",
                        Quoted(text) + " is not a number: ignored");
+            } else {
+                CheckUnread(at, text, end, 1, 1);
+                if (form == Form::kSize) CheckSize(at, integer);
             }
             break;
         case Form::kFloat:
-            if (ScanFloat(text, real) == 0) {
+            if (ScanFloat(text, real, &end) == 0) {
                 Report(at, Severity::kWarning, "unreadable-value",
                        Quoted(text) + " is not a number: ignored");
+            } else {
+                CheckUnread(at, text, end, 1, 1);
             }
             break;
         case Form::kCameraZoom:
-            if (ScanFloat(text, real) == 0) {
+            if (ScanFloat(text, real, &end) == 0) {
                 Report(at, Severity::kWarning, "unreadable-value",
                        Quoted(text) + " is not a number: the layer is still the camera, its zoom unchanged");
+            } else {
+                CheckUnread(at, text, end, 1, 1);
             }
             break;
         case Form::kFlag: CheckFlag(at, text); break;

@@ -10,14 +10,10 @@
 #include <sstream>
 
 #include "gl_host.h"
+#include "program_folder.h"
 
 namespace mova::preview {
 namespace {
-
-std::string EnvOr(const char* name, const char* fallback) {
-    const char* value = std::getenv(name);
-    return value && *value ? value : fallback;
-}
 
 bool FileExists(const std::string& path) {
     struct stat info {};
@@ -27,9 +23,17 @@ bool FileExists(const std::string& path) {
 }  // namespace
 
 bool LoadHostModules(std::string& error) {
-    const std::string folder = EnvOr("MOVA_GL_HOST_DIR", MOVA_GL_HOST_DIR);
+    // Found beside the program, in an installed tree or the build tree;
+    // MOVA_GL_HOST_DIR and MOVA_VIDEO_MODULE name other modules to take.
+    const char* folderOverride = std::getenv("MOVA_GL_HOST_DIR");
     for (const char* name : {"libPictor.so", "libFiguro.so", "libTessera.so"}) {
-        std::string path = folder + "/" + name;
+        std::string path = folderOverride && *folderOverride ? std::string(folderOverride) + "/" + name
+                                                             : tools::FindBesideProgram(MOVA_GL_HOST_FOLDERS, name);
+        if (path.empty()) {
+            error = std::string("cannot find the GL host module ") + name + " beside the program (in " +
+                    tools::ProgramFolder() + "/{" + MOVA_GL_HOST_FOLDERS + "})";
+            return false;
+        }
         // Global, as a game's engine is: the library finds them by soname.
         if (!dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL)) {
             error = "cannot load the GL host module " + path + ": " + dlerror();
@@ -37,8 +41,12 @@ bool LoadHostModules(std::string& error) {
         }
     }
     // The library loads libVyrVideo.so by name when a composition has video;
-    // loaded here first, that name finds this one.
-    const std::string video = EnvOr("MOVA_VIDEO_MODULE", MOVA_VIDEO_MODULE_PATH);
+    // loaded here first, that name finds this one. Without it, video layers
+    // find no module, as in a game without one.
+    const char* videoOverride = std::getenv("MOVA_VIDEO_MODULE");
+    const std::string video = videoOverride && *videoOverride
+                                  ? std::string(videoOverride)
+                                  : tools::FindBesideProgram(MOVA_VIDEO_MODULE_FOLDERS, "libVyrVideo.so");
     if (!video.empty() && FileExists(video) && !dlopen(video.c_str(), RTLD_NOW | RTLD_GLOBAL)) {
         error = "cannot load the video module " + video + ": " + dlerror();
         return false;

@@ -8,8 +8,8 @@ namespace mova::preview {
 
 RunPlan PlanRun(const Options& o, const CompositionInfo& info) {
     RunPlan plan;
-    plan.nWidth = std::max(1, static_cast<int>(std::lround(info.nWidth * o.fScale)));
-    plan.nHeight = std::max(1, static_cast<int>(std::lround(info.nHeight * o.fScale)));
+    plan.nWidth = o.nWidth > 0 ? o.nWidth : std::max(1, static_cast<int>(std::lround(info.nWidth * o.fScale)));
+    plan.nHeight = o.nHeight > 0 ? o.nHeight : std::max(1, static_cast<int>(std::lround(info.nHeight * o.fScale)));
     plan.fFrom = o.fFrom;
 
     char text[200];

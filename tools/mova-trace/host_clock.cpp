@@ -12,4 +12,6 @@ namespace mova::trace {
 
 void SetHostClock(uint32_t milliseconds) { g_nHostClock = milliseconds; }
 
+bool RouteLibraryClock(void*) { return true; }
+
 }  // namespace mova::trace

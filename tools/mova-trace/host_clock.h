@@ -8,4 +8,9 @@ namespace mova::trace {
 
 void SetHostClock(uint32_t milliseconds);
 
+// Makes the loaded library read this clock: on Linux it takes the process's
+// exported timeGetTime by itself; the Windows DLL's winmm import is pointed
+// here. False when that cannot be done.
+bool RouteLibraryClock(void* library);
+
 }  // namespace mova::trace

@@ -5,23 +5,16 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "command_line.h"
+
 namespace mova::trace {
 namespace {
 
 constexpr double kMaxFps = 1000.0;   // one frame per millisecond of the clock
 
-bool ParseNumber(std::string_view text, double& out) {
-    std::string copy(text);
-    if (copy.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(copy.c_str(), &end);
-    return errno == 0 && end && *end == '\0' && std::isfinite(out);
-}
-
 bool ParseFrame(std::string_view text, int& out) {
-    double value = 0;
-    if (!ParseNumber(text, value) || value < 0 || value > 1e9 || value != std::floor(value)) return false;
+    long long value = 0;
+    if (!tools::ParseWhole(text, 0, 1000000000, value)) return false;
     out = static_cast<int>(value);
     return true;
 }
@@ -84,6 +77,7 @@ const char* UsageText() {
            "                   (default: the current directory)\n"
            "  --no-files       leave the packed-file calls out of the trace\n"
            "  --help           print this text\n"
+           "  --version        print the version\n"
            "\n"
            "Exits 1 when the document does not load, with the lines the library logged,\n"
            "and 2 when the command line cannot be used.\n";
@@ -92,57 +86,48 @@ const char* UsageText() {
 bool ParseOptions(int argc, char** argv, TraceOptions& options, std::string& error) {
     double from = -1, to = -1;
     bool byFrames = false, bySeconds = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        auto value = [&](std::string_view& out) {
-            if (i + 1 >= argc) {
-                error = std::string(arg) + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        std::string_view text;
-        if (arg == "--help" || arg == "-h") {
+    tools::ArgReader args(std::vector<std::string>(argv + 1, argv + argc));
+    std::string text;
+    while (args.Next()) {
+        if (args.Flag("--help") || args.Flag("-h")) {
             options.bHelp = true;
-        } else if (arg == "--no-files") {
+        } else if (args.Flag("--version")) {
+            options.bVersion = true;
+        } else if (args.Flag("--no-files")) {
             options.bFileCalls = false;
-        } else if (arg == "--fps") {
-            if (!value(text)) return false;
-            if (!ParseNumber(text, options.fFps) || options.fFps <= 0 || options.fFps > kMaxFps) {
-                error = "--fps takes a number above 0 and at most 1000, not '" + std::string(text) + "'";
-                return false;
+        } else if (args.Option("--fps", text)) {
+            if (!args.Failed() &&
+                (!tools::ParseNumber(text, options.fFps) || options.fFps <= 0 || options.fFps > kMaxFps)) {
+                args.Fail("--fps takes a number above 0 and at most 1000, not '" + text + "'");
             }
-        } else if (arg == "--frames") {
-            if (!value(text)) return false;
+        } else if (args.Option("--frames", text)) {
             options.vecFrames.clear();
-            if (!ParseFrameList(text, options.vecFrames)) {
-                error = "--frames takes N, A:B or A: separated by commas, not '" + std::string(text) + "'";
-                return false;
+            if (!args.Failed() && !ParseFrameList(text, options.vecFrames)) {
+                args.Fail("--frames takes N, A:B or A: separated by commas, not '" + text + "'");
             }
             byFrames = true;
-        } else if (arg == "--from" || arg == "--to") {
-            if (!value(text)) return false;
-            double& bound = arg == "--from" ? from : to;
-            if (!ParseNumber(text, bound) || bound < 0) {
-                error = std::string(arg) + " takes a time in seconds, not '" + std::string(text) + "'";
-                return false;
+        } else if (args.Option("--from", text) || args.Option("--to", text)) {
+            const bool isFrom = args.Current().rfind("--from", 0) == 0;
+            double& bound = isFrom ? from : to;
+            if (!args.Failed() && (!tools::ParseNumber(text, bound) || bound < 0)) {
+                args.Fail(std::string(isFrom ? "--from" : "--to") + " takes a time in seconds, not '" + text + "'");
             }
             bySeconds = true;
-        } else if (arg == "--folder") {
-            if (!value(text)) return false;
+        } else if (args.Option("--folder", text)) {
             options.strFolder = text;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            error = "unknown option " + std::string(arg);
-            return false;
-        } else if (options.strDocument.empty()) {
-            options.strDocument = arg;
+        } else if (args.Positional() && options.strDocument.empty()) {
+            options.strDocument = args.Current();
+        } else if (args.Positional()) {
+            args.Fail("one document at a time ('" + options.strDocument + "' and '" + args.Current() + "')");
         } else {
-            error = "one document only";
-            return false;
+            args.Unknown();
         }
     }
-    if (options.bHelp) return true;
+    if (args.Failed()) {
+        error = args.Error();
+        return false;
+    }
+    if (options.bHelp || options.bVersion) return true;
     if (options.strDocument.empty()) {
         error = "no document given";
         return false;

@@ -19,6 +19,7 @@ struct TraceOptions {
     std::vector<FrameRange> vecFrames;  // empty: every frame until playback ends
     bool bFileCalls = true;
     bool bHelp = false;
+    bool bVersion = false;
 };
 
 // False with a message in `error` when the command line cannot be used.

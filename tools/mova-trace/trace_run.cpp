@@ -106,10 +106,23 @@ bool RunIsOver(const TraceOptions& options, int frame, bool playing, const MovaE
     return false;
 }
 
+// What a game shows while files are missing: the composition held at its
+// start, its clock not running.
+void PrintMissingFiles() {
+    const int count = RecMissingFileCount();
+    if (count == 0) return;
+    std::printf("# missing files: %d, answered no object, as a game's engine does; the library holds the "
+                "composition at its start while any is missing:\n", count);
+    for (int i = 0; i < count; ++i) std::printf("#   %s\n", RecMissingFile(i));
+}
+
 }  // namespace
 
 int RunTrace(const TraceOptions& options, const MovaExports& mova) {
     RecSetRecordFileCalls(options.bFileCalls ? 1 : 0);
+    // A game's engine has no image for a file that is not there: the library
+    // then holds the composition at its start, and the trace shows that.
+    RecSetMissingFilesAnswerNull(1);
     LogCapture log;
     const std::string document = LibraryPath(options.strDocument);
     std::printf("# %s at %.9g fps\n", options.strDocument.c_str(), options.fFps);
@@ -140,6 +153,7 @@ int RunTrace(const TraceOptions& options, const MovaExports& mova) {
     RecClearCalls();
     std::printf("# host objects: %d created, %d released, %d live, %d faults\n", RecCreated("*"),
                 RecReleased("*"), RecLive("*"), RecFaults());
+    PrintMissingFiles();
     return 0;
 }
 

@@ -125,7 +125,8 @@ void HashNode(Node* node, void*) {
     gHash = kFnvStart;
     Mix(node->matWorld.m, sizeof(node->matWorld.m));
     Mix(node->matDraw.m, sizeof(node->matDraw.m));
-    Hash(15, node->fOpacity, node->nId, node->vecChildren.size());
+    // As 64 bits on every platform, so that the builds' digests compare.
+    Hash(15, node->fOpacity, node->nId, static_cast<uint64_t>(node->vecChildren.size()));
     gNodeSum += gHash * 0x9E3779B97F4A7C15ull;
     gHash = outer;
 }

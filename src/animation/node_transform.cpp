@@ -18,7 +18,8 @@ Vec3 Minus(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b
 
 bool IsPositiveZero(float value) { return std::bit_cast<uint32_t>(value) == 0; }
 
-// YawPitchRollQuaternion(ry, rx, rz in radians), to the bit. A layer turned
+// The rotation of the angles about x, y and z in degrees, as
+// YawPitchRollQuaternion forms it from their radians, to the bit. A layer turned
 // about z alone (the angles about x and y +0, whose half angles have the sine
 // +0 and the cosine 1 exactly) needs one sine and cosine, not three.
 Quaternion RotationOf(float rx, float ry, float rz) {

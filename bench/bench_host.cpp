@@ -132,7 +132,7 @@ HostApi QuietHostApi() {
     h.GameCameraSaveCurrent = [] {};
     h.GameCameraRestoreLastSave = [] {};
     h.SaveLogicViewport = [] {};
-    h.GetLogicViewport = [](int* x, int* y, int* w, int* hh) {
+    h.GetLogicViewport = [](int* x, int* y, int* w, int* hh) -> VyrTruth {
         *x = *y = 0;
         *w = 1280;
         *hh = 720;

@@ -100,7 +100,7 @@ HostApi DigestHost() {
     h.GameCameraSaveCurrent = [] { Hash(6); };
     h.GameCameraRestoreLastSave = [] { Hash(7); };
     h.SaveLogicViewport = [] { Hash(8); };
-    h.GetLogicViewport = [](int* x, int* y, int* w, int* hh) {
+    h.GetLogicViewport = [](int* x, int* y, int* w, int* hh) -> VyrTruth {
         Hash(9);
         *x = *y = 0;
         *w = 1280;

@@ -26,6 +26,19 @@ elseif(MOVA_SANITIZE)
                 -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_options(${_mova_san})
   add_link_options(-fsanitize=address,undefined,float-divide-by-zero,float-cast-overflow)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # clang links its sanitizer runtime into executables alone, and the
+    # library and the host modules are shared objects linked with no symbol
+    # left undefined: every one takes the shared runtime, found through the
+    # run path.
+    set(_mova_san_target "")
+    if(CMAKE_CXX_COMPILER_TARGET)
+      set(_mova_san_target "--target=${CMAKE_CXX_COMPILER_TARGET}")
+    endif()
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${_mova_san_target} -print-runtime-dir
+                    OUTPUT_VARIABLE _mova_san_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+    add_link_options(-shared-libasan "-Wl,-rpath,${_mova_san_runtime}")
+  endif()
 endif()
 
 # Animation arithmetic must give the same floats on every target: no fused
@@ -35,6 +48,15 @@ endif()
 target_compile_options(mova_options INTERFACE -ffp-contract=off)
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "i.86")
   target_compile_options(mova_options INTERFACE -msse2 -mfpmath=sse -mstackrealign)
+endif()
+
+# Emscripten leaves exceptions uncaught unless asked; the exports catch what
+# might be thrown under them, as on every other target. Its C++ library
+# lacks a few C++20 parts the code uses: a header gives them.
+if(EMSCRIPTEN)
+  target_compile_options(mova_options INTERFACE -fexceptions
+    "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/emscripten/cxx20_backports.h>")
+  target_link_options(mova_options INTERFACE -fexceptions)
 endif()
 
 if(WIN32)

@@ -1,7 +1,8 @@
 // A sequence of calls of the exports, read from the input one command at a
 // time, with the host's behaviour changing in between: create calls refused
 // and allowed again, clock jumps and the tick counter's wrap, video instance
-// answers. The player functions behind the exports run on a fresh Session,
+// answers, and the hostile host's packed files, truth values and failing
+// creates (command bytes from 0xF0 up). The player functions behind the exports run on a fresh Session,
 // as the exports run them on the process's (the version text and the device
 // reset, which touch nothing, are left out). At the end the composition is
 // unloaded and every host object must have been released exactly once.
@@ -62,8 +63,27 @@ void Frame(Session& s, uint32_t milliseconds) {
     MovaMainRender(s);
 }
 
+// The host turns hostile in one respect, or well-behaved in all.
+void Hostile(uint8_t command, Commands& in) {
+    uint8_t b = in.Byte();
+    switch (command) {
+    case 0: fuzz::SetReadLimit(b); break;
+    case 1: fuzz::SetTellBias(b); break;
+    case 2: fuzz::SetSizeChange(b); break;
+    case 3: fuzz::SetTrueByte(b); break;
+    case 4: fuzz::SetCreateFailures(b); break;
+    default: {
+        const uint8_t benign[fuzz::kHostileBytes] = {};
+        fuzz::SetHostileHost(benign);
+        break;
+    }
+    }
+}
+
 void Run(Session& s, Commands& in) {
-    switch (in.Byte() % 16) {
+    uint8_t command = in.Byte();
+    if (command >= 0xF0) return Hostile(command & 0x0F, in);
+    switch (command % 16) {
     case 0: MovaPlayFile(s, kPaths[in.Byte() % std::size(kPaths)]); break;
     case 1: {   // a document of the input's own, up to 255 bytes
         size_t length = in.Byte();

@@ -94,6 +94,21 @@ ModuleLookup RecordingModules(bool present) {
     return lookup;
 }
 
+void SetReadLimit(uint8_t b) { RecSetReadLimit(b == 0 ? -1 : (b - 1) * 9L); }
+// The low bit: the size alone is off, or every position.
+void SetTellBias(uint8_t b) { RecSetTellBias(static_cast<int8_t>(b) / 2 * 37L, b & 1); }
+void SetSizeChange(uint8_t b) { RecSetSizeChange(static_cast<int8_t>(b) * 7L); }
+void SetTrueByte(uint8_t b) { RecSetTrueByte(b); }
+void SetCreateFailures(uint8_t b) { RecFailCreatesAtRandom(b, b == 0 ? 0 : b % 4 * 30 + 10); }
+
+void SetHostileHost(const uint8_t* bytes) {
+    SetReadLimit(bytes[0]);
+    SetTellBias(bytes[1]);
+    SetSizeChange(bytes[2]);
+    SetTrueByte(bytes[3]);
+    SetCreateFailures(bytes[4]);
+}
+
 void StoreDocument(const uint8_t* data, size_t size, const char* documentPath, const char* sideFilePath) {
     const void* zero = size ? std::memchr(data, 0, size) : nullptr;
     size_t documentSize = zero ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - data) : size;

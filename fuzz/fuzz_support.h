@@ -33,6 +33,22 @@ void BindRecordingHost(Session& s);
 // is false) finds no module at all.
 ModuleLookup RecordingModules(bool present);
 
+// The hostile host: each of these takes one input byte and makes the
+// recorder answer as a careless or unlucky engine would, 0 leaving it
+// well-behaved. Reads that deliver at most a few bytes or none; a tell that
+// over- or under-reports by up to a few KiB; files that shrink or grow
+// between the size query and the read; true answered as any non-zero byte;
+// create calls that fail at random.
+void SetReadLimit(uint8_t b);
+void SetTellBias(uint8_t b);
+void SetSizeChange(uint8_t b);
+void SetTrueByte(uint8_t b);
+void SetCreateFailures(uint8_t b);
+
+// All five from the first kHostileBytes bytes of an input, in that order.
+inline constexpr size_t kHostileBytes = 5;
+void SetHostileHost(const uint8_t* bytes);
+
 // Splits `data` at its first zero byte into the document and its side data
 // file (none without a zero byte) and stores both as packed files.
 void StoreDocument(const uint8_t* data, size_t size, const char* documentPath = kDocumentPath,

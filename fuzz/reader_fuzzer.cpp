@@ -1,6 +1,7 @@
 // The composition document and its side data file, from the bytes of one
-// input: those before the first zero byte are the document, those after it
-// the side data file. The document is loaded through the lifecycle and
+// input: the first few choose how hostile the host is (fuzz_support.h); of
+// the rest, those before the first zero byte are the document, those after
+// it the side data file. The document is loaded through the lifecycle and
 // played for three frames of update and drawing on the recording host, then
 // unloaded; every host object it made must then be released exactly once.
 #include <cstddef>
@@ -12,8 +13,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace mova;
+    if (size < fuzz::kHostileBytes) return -1;   // not kept in the corpus
     fuzz::BeginInput();
-    fuzz::StoreDocument(data, size);
+    fuzz::SetHostileHost(data);
+    fuzz::StoreDocument(data + fuzz::kHostileBytes, size - fuzz::kHostileBytes);
 
     Session s;
     fuzz::BindRecordingHost(s);

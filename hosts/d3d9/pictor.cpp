@@ -9,7 +9,7 @@ MODULE_EXPORT void Vyr_ChangeViewportResolution(int x, int y, int w, int h, int 
 MODULE_EXPORT void Vyr_GameCameraSaveCurrent(void) { D3d9EngineGameCameraSaveCurrent(); }
 MODULE_EXPORT void Vyr_GameCameraRestoreLastSave(void) { D3d9EngineGameCameraRestoreLastSave(); }
 MODULE_EXPORT void Vyr_SaveLogicViewport(void) { D3d9EngineSaveLogicViewport(); }
-MODULE_EXPORT bool Vyr_GetLogicViewport(int* x, int* y, int* w, int* h) { return D3d9EngineGetLogicViewport(x, y, w, h); }
+MODULE_EXPORT VyrTruth Vyr_GetLogicViewport(int* x, int* y, int* w, int* h) { return D3d9EngineGetLogicViewport(x, y, w, h); }
 MODULE_EXPORT void Vyr_GameCameraSetType(int type) { D3d9EngineGameCameraSetType(type); }
 MODULE_EXPORT void Vyr_GameCameraSetFov(float degrees) { D3d9EngineGameCameraSetFov(degrees); }
 MODULE_EXPORT void Vyr_GameCameraSet(float x, float y, float z, int mode) { D3d9EngineGameCameraSet(x, y, z, mode); }

@@ -9,7 +9,7 @@ MODULE_EXPORT void Vyr_ChangeViewportResolution(int x, int y, int w, int h, int 
 MODULE_EXPORT void Vyr_GameCameraSaveCurrent(void) { GlEngineGameCameraSaveCurrent(); }
 MODULE_EXPORT void Vyr_GameCameraRestoreLastSave(void) { GlEngineGameCameraRestoreLastSave(); }
 MODULE_EXPORT void Vyr_SaveLogicViewport(void) { GlEngineSaveLogicViewport(); }
-MODULE_EXPORT bool Vyr_GetLogicViewport(int* x, int* y, int* w, int* h) { return GlEngineGetLogicViewport(x, y, w, h); }
+MODULE_EXPORT VyrTruth Vyr_GetLogicViewport(int* x, int* y, int* w, int* h) { return GlEngineGetLogicViewport(x, y, w, h); }
 MODULE_EXPORT void Vyr_GameCameraSetType(int type) { GlEngineGameCameraSetType(type); }
 MODULE_EXPORT void Vyr_GameCameraSetFov(float degrees) { GlEngineGameCameraSetFov(degrees); }
 MODULE_EXPORT void Vyr_GameCameraSet(float x, float y, float z, int mode) { GlEngineGameCameraSet(x, y, z, mode); }

@@ -9,7 +9,7 @@ MODULE_EXPORT void Vyr_ChangeViewportResolution(int x, int y, int w, int h, int 
 MODULE_EXPORT void Vyr_GameCameraSaveCurrent(void) { RecGameCameraSaveCurrent(); }
 MODULE_EXPORT void Vyr_GameCameraRestoreLastSave(void) { RecGameCameraRestoreLastSave(); }
 MODULE_EXPORT void Vyr_SaveLogicViewport(void) { RecSaveLogicViewport(); }
-MODULE_EXPORT bool Vyr_GetLogicViewport(int* x, int* y, int* w, int* h) { return RecGetLogicViewport(x, y, w, h); }
+MODULE_EXPORT VyrTruth Vyr_GetLogicViewport(int* x, int* y, int* w, int* h) { return RecGetLogicViewport(x, y, w, h); }
 MODULE_EXPORT void Vyr_GameCameraSetType(int type) { RecGameCameraSetType(type); }
 MODULE_EXPORT void Vyr_GameCameraSetFov(float degrees) { RecGameCameraSetFov(degrees); }
 MODULE_EXPORT void Vyr_GameCameraSet(float x, float y, float z, int mode) { RecGameCameraSet(x, y, z, mode); }

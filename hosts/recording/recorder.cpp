@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -81,6 +83,9 @@ bool Recording();
 
 void Fault(const Object& o, const char* slot);
 
+// Runs the game's code that RecCallDuring set for `call`, if any.
+void During(const char* call);
+
 class RecordedTexture final : public VyrTexture, public Object {
 public:
     bool ownedByBitmap = false;
@@ -101,6 +106,7 @@ public:
         RECORD(name + Format(".Draw(%d, %d, %d, %d, %d, %d, %d, %d, %d, %s, ", x, y, a3, a4, a5,
                              alpha, a7, srcBlend, dstBlend, a10 ? "ptr" : "null") +
                Num(a11) + ", " + Num(a12) + ", " + Num(a13) + ")");
+        During("bitmap.Draw");
     }
     int Width() override {
         RECORD(name + ".Width() -> " + std::to_string(width));
@@ -128,6 +134,7 @@ public:
         if (released) Fault(*this, "Draw");
         RECORD(name + ".Draw(" + MatrixText(first) + ", " + MatrixText(second) +
                Format(", %d, %d)", src, dst));
+        During("quad.Draw");
     }
     void Unused4() override { RECORD(name + ".slot4()"); }
     void SetGeometry(int triangles, const float* positions, const float* texcoords) override {
@@ -143,12 +150,12 @@ public:
 
 class RecordedFrame final : public VyrVideoFrame {
 public:
-    bool GetData(int* width, int* height, void** pixels) override;
+    VyrTruth GetData(int* width, int* height, void** pixels) override;
 };
 
 class RecordedVideo final : public VyrVideoDecoder {
 public:
-    bool Open(const char* path, int flags) override;
+    VyrTruth Open(const char* path, int flags) override;
     void Close() override;
     void Play(int flags) override;
     void Pause() override;
@@ -161,12 +168,12 @@ public:
     void Unused10() override { RECORD("video.slot10()"); }
     void Unused11() override { RECORD("video.slot11()"); }
     void Unused12() override { RECORD("video.slot12()"); }
-    bool SkipFrame() override;
+    VyrTruth SkipFrame() override;
     VyrVideoFrame* LockFrame() override;
     void UnlockFrame() override;
     void Unused16() override { RECORD("video.slot16()"); }
     void SeekMilliseconds(int position) override;
-    bool HasOpenVideo() override;
+    VyrTruth HasOpenVideo() override;
 };
 
 // What the video instance answers; the defaults are its behaviour unscripted.
@@ -184,8 +191,12 @@ struct VideoScript {
 struct OpenFile {
     std::string name;
     std::FILE* file = nullptr;
-    const std::string* memory = nullptr;
+    std::string* memory = nullptr;
     size_t position = 0;
+    std::string path;          // as opened, with forward slashes
+    bool read = false;         // a read has been asked for since the open
+    bool soughtEnd = false;    // the latest call was a seek to the end
+    bool hostile = false;      // the hostile file answers apply to it
 };
 
 // The minimal standard generator: every product fits 64 bits, so no
@@ -226,6 +237,13 @@ struct State {
     int releasedCount[3] = {0, 0, 0};
     int faults = 0;
 
+    long readLimit = -1;
+    long tellBias = 0;
+    bool tellBiasAtEndOnly = false;
+    std::string hostileSuffix;
+    long sizeChange = 0;
+    unsigned char trueByte = 1;
+
     int viewportAnswer = 1;
     int viewport[4] = {0, 0, 1280, 720};
     uint32_t time = 0;
@@ -234,6 +252,11 @@ struct State {
     RecordedFrame frame;
     std::string videoOpen;   // path of the open video, empty when none
     VideoScript videoScript;
+
+    std::string duringCall;
+    void (*duringFn)(void*) = nullptr;
+    void* duringContext = nullptr;
+    bool inDuring = false;
 };
 
 State& St() {
@@ -242,6 +265,14 @@ State& St() {
 }
 
 void Record(std::string line) { St().calls.push_back(std::move(line)); }
+
+void During(const char* call) {
+    State& s = St();
+    if (!s.duringFn || s.inDuring || s.duringCall != call) return;
+    s.inDuring = true;
+    s.duringFn(s.duringContext);
+    s.inDuring = false;
+}
 
 bool Recording() { return St().recordCalls; }
 
@@ -383,14 +414,69 @@ void RecordFileCall(const std::string& line) {
     if (St().recordFileCalls) RECORD(line);
 }
 
+// True as the script answers it.
+VyrTruth Truth(bool value) { return value ? St().trueByte : 0; }
+
+// A tell that is `bias` off, within what a long holds.
+long Biased(long position, long bias) {
+    if (bias > 0 && position > LONG_MAX - bias) return LONG_MAX;
+    if (bias < 0 && position < LONG_MIN - bias) return LONG_MIN;
+    return position + bias;
+}
+
+// The byte count a read may deliver of the `wanted` ones.
+size_t ReadLimit(size_t wanted) {
+    long limit = St().readLimit;
+    return limit >= 0 && static_cast<unsigned long>(limit) < wanted ? static_cast<size_t>(limit) : wanted;
+}
+
+// The file that another program cuts short or writes on between the size
+// query and the read.
+void ChangeSize(std::string& file, long delta) {
+    if (delta < 0) {
+        size_t cut = static_cast<size_t>(-(delta + 1)) + 1;
+        file.resize(cut < file.size() ? file.size() - cut : 0);
+        return;
+    }
+    size_t grow = static_cast<size_t>(delta);
+    if (file.empty()) file.assign(grow, '\0');
+    for (size_t i = 0, n = file.size(); i < grow; ++i) file.push_back(file[i % n]);
+}
+
 // What fread gives: as many bytes as are left, up to size x count, with the
 // partial element at the end copied too.
-void MemoryRead(OpenFile& f, void* buffer, size_t size, size_t count) {
+size_t MemoryRead(OpenFile& f, void* buffer, size_t size, size_t count) {
     size_t left = f.position < f.memory->size() ? f.memory->size() - f.position : 0;
     size_t wanted = size != 0 && count > left / size ? left : size * count;
     if (wanted > left) wanted = left;
+    if (f.hostile) wanted = ReadLimit(wanted);
     std::memcpy(buffer, f.memory->data() + f.position, wanted);
     f.position += wanted;
+    return wanted;
+}
+
+bool FilesHostile(const OpenFile& f) {
+    const State& s = St();
+    return f.hostile && (s.readLimit >= 0 || s.tellBias != 0 || s.sizeChange != 0);
+}
+
+// A file on disk is rewritten in place, its handle kept.
+void ChangeSize(OpenFile& f, long delta) {
+    if (f.memory) return ChangeSize(*f.memory, delta);
+    if (!f.file) return;
+    long position = std::ftell(f.file);
+    std::string bytes;
+    std::fseek(f.file, 0, SEEK_SET);
+    for (int c; (c = std::fgetc(f.file)) != EOF;) bytes.push_back(static_cast<char>(c));
+    ChangeSize(bytes, delta);
+    std::FILE* rewritten = std::freopen(f.path.c_str(), "w+b", f.file);
+    if (!rewritten) {
+        f.file = nullptr;
+        return;
+    }
+    f.file = rewritten;
+    std::fwrite(bytes.data(), 1, bytes.size(), f.file);
+    std::fseek(f.file, position, SEEK_SET);
 }
 
 // What fseek does: any position from 0 up, also past the end; a position
@@ -406,7 +492,7 @@ void MemorySeek(OpenFile& f, long offset, int origin) {
 
 // ------------------------------------------------------------------ video --
 
-bool RecordedVideo::Open(const char* path, int flags) {
+VyrTruth RecordedVideo::Open(const char* path, int flags) {
     State& s = St();
     std::string name = path ? path : "";
     bool refused = false;
@@ -415,18 +501,22 @@ bool RecordedVideo::Open(const char* path, int flags) {
     }
     if (!refused) s.videoOpen = name;
     RECORD("video.Open(" + Quote(path) + Format(", %d) -> %d", flags, refused ? 0 : 1));
-    return !refused;
+    During("video.Open");
+    return Truth(!refused);
 }
 void RecordedVideo::Close() {
     St().videoOpen.clear();
     RECORD("video.Close()");
 }
-void RecordedVideo::Play(int flags) { RECORD(Format("video.Play(%d)", flags)); }
+void RecordedVideo::Play(int flags) {
+    RECORD(Format("video.Play(%d)", flags));
+    During("video.Play");
+}
 void RecordedVideo::Pause() { RECORD("video.Pause()"); }
-bool RecordedVideo::SkipFrame() {
+VyrTruth RecordedVideo::SkipFrame() {
     bool skip = St().videoScript.skipFrame;
     RECORD(Format("video.SkipFrame() -> %d", skip ? 1 : 0));
-    return skip;
+    return Truth(skip);
 }
 VyrVideoFrame* RecordedVideo::LockFrame() {
     if (!St().videoScript.frameAvailable) {
@@ -438,25 +528,26 @@ VyrVideoFrame* RecordedVideo::LockFrame() {
 }
 void RecordedVideo::UnlockFrame() { RECORD("video.UnlockFrame()"); }
 void RecordedVideo::SeekMilliseconds(int position) { RECORD(Format("video.Seek(%d)", position)); }
-bool RecordedVideo::HasOpenVideo() {
+VyrTruth RecordedVideo::HasOpenVideo() {
     const State& s = St();
     bool open = s.videoScript.readiness < 0 ? !s.videoOpen.empty() : s.videoScript.readiness != 0;
     RECORD(Format("video.HasOpenVideo() -> %d", open ? 1 : 0));
-    return open;
+    return Truth(open);
 }
-bool RecordedFrame::GetData(int* width, int* height, void** pixels) {
+VyrTruth RecordedFrame::GetData(int* width, int* height, void** pixels) {
     static uint32_t pixel = 0xffffffffu;
     const VideoScript& script = St().videoScript;
     if (!script.frameFilled) {
         RECORD("frame.GetData() -> 0");
-        return false;
+        return 0;
     }
     if (width) *width = script.frameSize[0];
     if (height) *height = script.frameSize[1];
     if (pixels) *pixels = script.nullPixels ? nullptr : &pixel;
     RECORD(Format("frame.GetData() -> 1 %dx%d%s", script.frameSize[0], script.frameSize[1],
                   script.nullPixels ? " null" : ""));
-    return true;
+    During("frame.GetData");
+    return Truth(true);
 }
 
 // ---------------------------------------------------------------- control --
@@ -484,6 +575,12 @@ void RecReset(void) {
     s.serial = 0;
     for (int k = 0; k < 3; ++k) s.created[k] = s.releasedCount[k] = 0;
     s.faults = 0;
+    s.readLimit = -1;
+    s.tellBias = 0;
+    s.tellBiasAtEndOnly = false;
+    s.hostileSuffix.clear();
+    s.sizeChange = 0;
+    s.trueByte = 1;
     s.viewportAnswer = 1;
     s.viewport[0] = 0;
     s.viewport[1] = 0;
@@ -491,6 +588,8 @@ void RecReset(void) {
     s.viewport[3] = 720;
     s.videoOpen.clear();
     s.videoScript = VideoScript();
+    s.duringFn = nullptr;
+    s.duringContext = nullptr;
 }
 
 int RecCallCount(void) { return static_cast<int>(St().calls.size()); }
@@ -552,6 +651,22 @@ void RecSetLogicViewport(int answer, int x, int y, int width, int height) {
     s.viewport[3] = height;
 }
 
+void RecSetReadLimit(long limit) { St().readLimit = limit < 0 ? -1 : limit; }
+void RecSetTellBias(long bias, int atEndOnly) {
+    St().tellBias = bias;
+    St().tellBiasAtEndOnly = atEndOnly != 0;
+}
+void RecSetSizeChange(long delta) { St().sizeChange = delta; }
+void RecSetTrueByte(unsigned char value) { St().trueByte = value ? value : 1; }
+void RecSetHostileFiles(const char* suffix) { St().hostileSuffix = suffix ? suffix : ""; }
+
+void RecCallDuring(const char* call, void (*fn)(void*), void* context) {
+    State& s = St();
+    s.duringCall = call ? call : "";
+    s.duringFn = call ? fn : nullptr;
+    s.duringContext = context;
+}
+
 void RecSetTime(uint32_t milliseconds) { St().time = milliseconds; }
 // Modulo 2^32, as the system tick counter wraps.
 void RecAdvanceTime(uint32_t milliseconds) {
@@ -568,7 +683,7 @@ void RecGameCameraSaveCurrent(void) { RECORD("Vyr_GameCameraSaveCurrent()"); }
 void RecGameCameraRestoreLastSave(void) { RECORD("Vyr_GameCameraRestoreLastSave()"); }
 void RecSaveLogicViewport(void) { RECORD("Vyr_SaveLogicViewport()"); }
 
-bool RecGetLogicViewport(int* x, int* y, int* width, int* height) {
+VyrTruth RecGetLogicViewport(int* x, int* y, int* width, int* height) {
     State& s = St();
     if (s.viewportAnswer) {
         if (x) *x = s.viewport[0];
@@ -578,7 +693,7 @@ bool RecGetLogicViewport(int* x, int* y, int* width, int* height) {
     }
     RECORD(Format("Vyr_GetLogicViewport() -> %d (%d, %d, %d, %d)", s.viewportAnswer ? 1 : 0,
                   s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3]));
-    return s.viewportAnswer != 0;
+    return Truth(s.viewportAnswer != 0);
 }
 
 void RecGameCameraSetType(int type) { RECORD(Format("Vyr_GameCameraSetType(%d)", type)); }
@@ -603,6 +718,7 @@ VyrProcedure3D* RecSimple3DProcedureObjCreate(void* a1, int a2, int a3, int a4, 
     ++s.created[2];
     s.quads.push_back(std::move(quad));
     RECORD(call + " -> " + s.quads.back()->name);
+    During("Vyr_Simple3DProcedureObjCreate");
     return s.quads.back().get();
 }
 
@@ -617,6 +733,7 @@ VyrTexture* RecTexture3DCreate(const char* path) {
     if (AnswersMissing(path, ImageSize(path, width, height), call)) return nullptr;
     RecordedTexture* texture = NewTexture(false);
     RECORD(call + " -> " + texture->name + Format(" %dx%d", width, height));
+    During("Vyr_Texture3DCreate");
     return texture;
 }
 
@@ -630,6 +747,7 @@ VyrBitmap* RecMyBitmapCreate(const char* path) {
     if (AnswersMissing(path, ImageSize(path, width, height), call)) return nullptr;
     RecordedBitmap* bitmap = NewBitmap(width, height);
     RECORD(call + " -> " + bitmap->name + Format(" %dx%d", width, height));
+    During("Vyr_MyBitmapCreate");
     return bitmap;
 }
 
@@ -641,6 +759,7 @@ VyrBitmap* RecMyBitmapCreateEmpty(int width, int height) {
     }
     RecordedBitmap* bitmap = NewBitmap(width, height);
     RECORD(call + " -> " + bitmap->name);
+    During("Vyr_MyBitmapCreateEmpty");
     return bitmap;
 }
 
@@ -652,7 +771,7 @@ void RecClearBuffer(int a1, int a2, int a3, int a4) {
 
 int RecPakFOpen(const char* path, VyrPakHandle* handle) {
     State& s = St();
-    const std::string* memory = nullptr;
+    std::string* memory = nullptr;
     if (path) {
         auto found = s.memoryFiles.find(path);
         if (found != s.memoryFiles.end()) memory = &found->second;
@@ -670,6 +789,8 @@ int RecPakFOpen(const char* path, VyrPakHandle* handle) {
     auto open = std::make_unique<OpenFile>();
     open->name = "file#" + std::to_string(++s.serial);
     open->file = file;
+    open->path = name;
+    open->hostile = name.ends_with(s.hostileSuffix);
     open->memory = memory;
     s.files.push_back(std::move(open));
     if (handle) *handle = s.files.back().get();
@@ -691,8 +812,22 @@ void RecPAKFRead(void* buffer, size_t size, size_t count, VyrPakHandle handle) {
     OpenFile* f = FileOf(handle);
     RecordFileCall("Vyr_PAKFRead(" + (f ? f->name : std::string("?")) +
                    Format(", %zu, %zu)", size, count));
-    if (f && f->file && buffer) std::fread(buffer, size, count, f->file);
-    if (f && f->memory && buffer) MemoryRead(*f, buffer, size, count);
+    if (f && f->hostile && !f->read && St().sizeChange != 0) ChangeSize(*f, St().sizeChange);
+    if (f) {
+        f->read = true;
+        f->soughtEnd = false;
+    }
+    if (!f || !buffer || size == 0 || count > SIZE_MAX / size) return During("Vyr_PAKFRead");
+    const size_t wanted = size * count;
+    size_t delivered = 0;
+    if (f->file) delivered = std::fread(buffer, 1, f->hostile ? ReadLimit(wanted) : wanted, f->file);
+    if (f->memory) delivered = MemoryRead(*f, buffer, size, count);
+    // What a short read leaves in the rest of the buffer is indeterminate; a
+    // hostile host makes it plain.
+    if (delivered < wanted && FilesHostile(*f)) {
+        std::memset(static_cast<char*>(buffer) + delivered, '9', wanted - delivered);
+    }
+    During("Vyr_PAKFRead");
 }
 
 void RecPakFSeek(VyrPakHandle handle, long offset, int origin) {
@@ -701,12 +836,14 @@ void RecPakFSeek(VyrPakHandle handle, long offset, int origin) {
                    Format(", %ld, %d)", offset, origin));
     if (f && f->file) std::fseek(f->file, offset, origin == 2 ? SEEK_END : origin == 1 ? SEEK_CUR : SEEK_SET);
     if (f && f->memory) MemorySeek(*f, offset, origin);
+    if (f) f->soughtEnd = origin == 2;
 }
 
 long RecPakFTell(VyrPakHandle handle) {
     OpenFile* f = FileOf(handle);
     long position = f && f->file ? std::ftell(f->file) : -1;
     if (f && f->memory) position = static_cast<long>(f->position);
+    if (f && f->hostile && (!St().tellBiasAtEndOnly || f->soughtEnd)) position = Biased(position, St().tellBias);
     RecordFileCall("Vyr_PakFTell(" + (f ? f->name : std::string("?")) + Format(") -> %ld", position));
     return position;
 }

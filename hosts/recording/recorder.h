@@ -64,6 +64,36 @@ REC_API int RecFaults(void);                 // double releases, calls on releas
 
 REC_API void RecSetLogicViewport(int answer, int x, int y, int width, int height);
 
+// ---- hostile answers: what a host may do that a careful one would not ----
+// Packed-file reads deliver at most `limit` bytes each (0: none); a negative
+// limit delivers all that is there. While any of these three is set, a read
+// that delivers less than asked fills the rest of the buffer with '9's:
+// what a short read leaves there is indeterminate.
+REC_API void RecSetReadLimit(long limit);
+// Tell answers the position plus `bias`, over- or under-reporting: every
+// position (as a packed file's place in its archive would), or with
+// `atEndOnly` only right after a seek to the end, the size.
+REC_API void RecSetTellBias(long bias, int atEndOnly);
+// A file changes size by `delta` bytes at the first read after it was
+// opened (after the size was asked): cut short, or grown by repeating its
+// own bytes, for that open and every later one (a file on disk is
+// rewritten).
+REC_API void RecSetSizeChange(long delta);
+// The three above apply only to files opened from now on whose path ends
+// with `suffix` ("" for all, as after RecReset).
+REC_API void RecSetHostileFiles(const char* suffix);
+// Every true answer (the logical viewport, the video instance's Open,
+// SkipFrame and HasOpenVideo, the frame's GetData) is this byte instead of
+// 1; 0 puts 1 back.
+REC_API void RecSetTrueByte(unsigned char value);
+// Every call of `call` ("bitmap.Draw", "quad.Draw", "Vyr_MyBitmapCreate",
+// "Vyr_MyBitmapCreateEmpty", "Vyr_Texture3DCreate",
+// "Vyr_Simple3DProcedureObjCreate", "Vyr_PAKFRead", "video.Open",
+// "video.Play", "frame.GetData") runs `fn(context)` just before it returns,
+// as a game's code may when the engine calls back into it; a call made from
+// inside `fn` runs no further `fn`. A null `fn` turns it off.
+REC_API void RecCallDuring(const char* call, void (*fn)(void* context), void* context);
+
 // The test's millisecond clock.
 REC_API void RecSetTime(uint32_t milliseconds);
 REC_API void RecAdvanceTime(uint32_t milliseconds);
@@ -74,7 +104,7 @@ REC_API void RecChangeViewportResolution(int x, int y, int width, int height, in
 REC_API void RecGameCameraSaveCurrent(void);
 REC_API void RecGameCameraRestoreLastSave(void);
 REC_API void RecSaveLogicViewport(void);
-REC_API bool RecGetLogicViewport(int* x, int* y, int* width, int* height);
+REC_API VyrTruth RecGetLogicViewport(int* x, int* y, int* width, int* height);
 REC_API void RecGameCameraSetType(int type);
 REC_API void RecGameCameraSetFov(float degrees);
 REC_API void RecGameCameraSet(float x, float y, float z, int mode);

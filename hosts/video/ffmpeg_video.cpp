@@ -32,7 +32,7 @@ std::string NativePath(const char* path) {
 
 class Frame final : public VyrVideoFrame {
 public:
-    bool GetData(int* width, int* height, void** pixels) override {
+    VyrTruth GetData(int* width, int* height, void** pixels) override {
         if (!locked || !width || !height || !pixels) return false;
         *width = locked->nWidth;
         *height = locked->nHeight;
@@ -57,7 +57,7 @@ class FfmpegVideo final : public VyrVideoDecoder {
 public:
     // A file that does not open leaves the video before it open, so that
     // what is open is always what the caller last opened successfully.
-    bool Open(const char* path, int) override {
+    VyrTruth Open(const char* path, int) override {
         if (!path || !*path) return false;
         std::unique_ptr<VideoStream> stream = VideoStream::Open(NativePath(path));
         if (!stream) return false;
@@ -100,7 +100,7 @@ public:
 
     // There is always a frame to take while a video is open: answering true
     // would leave the layer undrawn for that frame.
-    bool SkipFrame() override { return !stream_; }
+    VyrTruth SkipFrame() override { return !stream_; }
 
     VyrVideoFrame* LockFrame() override {
         frame_.locked.reset();
@@ -120,7 +120,7 @@ public:
         clock_.nAnchorTick = ProcessMilliseconds();
     }
 
-    bool HasOpenVideo() override { return stream_ != nullptr; }
+    VyrTruth HasOpenVideo() override { return stream_ != nullptr; }
 
 private:
     std::unique_ptr<VideoStream> stream_;

@@ -15,11 +15,17 @@
 // from 0 in declaration order. Slot 0 of a drawing object releases it. The
 // library never deletes a host object and never calls a slot marked Unused,
 // but the slot must exist so that the numbering holds. Truth values answered
-// by the host are read from their low byte.
+// by the host are read from their low byte: any non-zero byte is true.
 #ifndef MOVA_HOST_INTERFACE_H
 #define MOVA_HOST_INTERFACE_H
 
 #include <stddef.h>
+
+// A truth value answered by the host: one byte, true when non-zero. The
+// library tests it against zero and never reads it as a C++ bool, for which
+// any byte but 0 or 1 is undefined (compilers then read 2 as true, false or
+// inverted, depending on the build).
+typedef unsigned char VyrTruth;
 
 // ---------------------------------------------------------------- objects --
 
@@ -82,7 +88,7 @@ typedef void (*VyrChangeViewportResolutionFn)(int x, int y, int width, int heigh
 typedef void (*VyrGameCameraSaveCurrentFn)(void);
 typedef void (*VyrGameCameraRestoreLastSaveFn)(void);
 typedef void (*VyrSaveLogicViewportFn)(void);
-typedef bool (*VyrGetLogicViewportFn)(int* x, int* y, int* width, int* height);
+typedef VyrTruth (*VyrGetLogicViewportFn)(int* x, int* y, int* width, int* height);
 typedef void (*VyrGameCameraSetTypeFn)(int type);
 typedef void (*VyrGameCameraSetFovFn)(float degrees);
 typedef void (*VyrGameCameraSetFn)(float x, float y, float z, int mode);   // mode 1 eye, 2 target
@@ -108,7 +114,7 @@ void Vyr_ChangeViewportResolution(int x, int y, int width, int height, int flags
 void Vyr_GameCameraSaveCurrent(void);
 void Vyr_GameCameraRestoreLastSave(void);
 void Vyr_SaveLogicViewport(void);
-bool Vyr_GetLogicViewport(int* x, int* y, int* width, int* height);
+VyrTruth Vyr_GetLogicViewport(int* x, int* y, int* width, int* height);
 void Vyr_GameCameraSetType(int type);
 void Vyr_GameCameraSetFov(float degrees);
 void Vyr_GameCameraSet(float x, float y, float z, int mode);
@@ -135,7 +141,7 @@ long Vyr_PakFTell(VyrPakHandle handle);
 class VyrVideoFrame {
 public:
     // Fills the frame's width, height and pixel pointer; true when filled.
-    virtual bool GetData(int* width, int* height, void** pixels) = 0;   // 0
+    virtual VyrTruth GetData(int* width, int* height, void** pixels) = 0;   // 0
 
 protected:
     ~VyrVideoFrame() = default;
@@ -143,7 +149,7 @@ protected:
 
 class VyrVideoDecoder {
 public:
-    virtual bool Open(const char* path, int flags) = 0;            // 0
+    virtual VyrTruth Open(const char* path, int flags) = 0;            // 0
     virtual void Close() = 0;                                      // 1
     virtual void Play(int flags) = 0;                              // 2
     virtual void Pause() = 0;                                      // 3
@@ -157,14 +163,14 @@ public:
     virtual void Unused11() = 0;                                   // 11
     virtual void Unused12() = 0;                                   // 12
     // True when no frame is to be taken this time.
-    virtual bool SkipFrame() = 0;                                  // 13
+    virtual VyrTruth SkipFrame() = 0;                                  // 13
     virtual VyrVideoFrame* LockFrame() = 0;                        // 14
     // Called after every LockFrame, whatever it answered.
     virtual void UnlockFrame() = 0;                                // 15
     virtual void Unused16() = 0;                                   // 16
     virtual void SeekMilliseconds(int position) = 0;               // 17
     // True while the instance holds an open video.
-    virtual bool HasOpenVideo() = 0;                               // 18
+    virtual VyrTruth HasOpenVideo() = 0;                               // 18
 
 protected:
     ~VyrVideoDecoder() = default;

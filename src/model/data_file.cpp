@@ -1,5 +1,7 @@
 #include "model/data_file.h"
 
+#include <cstring>
+
 #include "log/log.h"
 
 namespace mova {
@@ -16,10 +18,7 @@ void OpenDataFile(DataFile& file, const HostApi& host, const std::string& path) 
     file.hFile = handle;
     // The size bounds every later read, so that no count or offset from the
     // document can send a read or an allocation past the end of the file.
-    host.PakFSeek(handle, 0, 2);
-    long size = host.PakFTell(handle);
-    host.PakFSeek(handle, 0, 0);
-    file.nSize = size > 0 ? size : 0;
+    file.extent = MeasurePakFile(host, handle);
     unsigned char header[4] = {0, 0, 0, 0};
     if (ReadDataBytes(file, 0, header, sizeof(header)) == sizeof(header)) {
         file.nHeader = DataWordAt(header);
@@ -28,12 +27,16 @@ void OpenDataFile(DataFile& file, const HostApi& host, const std::string& path) 
 
 size_t ReadDataBytes(DataFile& file, int64_t offset, void* destination, size_t count) {
     if (!file.hFile || !destination || count == 0) return 0;
-    if (offset < 0 || offset >= file.nSize) return 0;
-    uint64_t available = static_cast<uint64_t>(file.nSize - offset);
+    if (offset < 0 || offset >= file.extent.nSize) return 0;
+    uint64_t available = static_cast<uint64_t>(file.extent.nSize - offset);
     if (count > available) count = static_cast<size_t>(available);
+    // The host's read answers nothing: what it delivered is where the file
+    // position moved. A file that shrank, or a size that was over-reported,
+    // leaves the rest of the destination zero and unused, never stale.
+    std::memset(destination, 0, count);
     file.pHost->PakFSeek(file.hFile, static_cast<long>(offset), 0);
     file.pHost->PAKFRead(destination, count, 1, file.hFile);
-    return count;
+    return DeliveredBytes(*file.pHost, file.hFile, file.extent, offset, count);
 }
 
 size_t ReadDataBlockCount(DataFile& file, int64_t offset, size_t entrySize) {
@@ -43,7 +46,7 @@ size_t ReadDataBlockCount(DataFile& file, int64_t offset, size_t entrySize) {
     }
     auto count = static_cast<int32_t>(DataWordAt(countBytes));
     if (count <= 0) return 0;
-    uint64_t held = static_cast<uint64_t>(file.nSize - (offset + 4)) / entrySize;
+    uint64_t held = static_cast<uint64_t>(file.extent.nSize - (offset + 4)) / entrySize;
     return static_cast<uint64_t>(count) < held ? static_cast<size_t>(count) : static_cast<size_t>(held);
 }
 
@@ -52,9 +55,9 @@ DataBlock ReadDataBlock(DataFile& file, int64_t offset, size_t entrySize) {
     size_t entries = ReadDataBlockCount(file, offset, entrySize);
     if (entries == 0) return block;
     file.vecBlock.resize(entries * entrySize);
-    ReadDataBytes(file, offset + 4, file.vecBlock.data(), file.vecBlock.size());
+    size_t delivered = ReadDataBytes(file, offset + 4, file.vecBlock.data(), file.vecBlock.size());
     block.pEntries = file.vecBlock.data();
-    block.nCount = entries;
+    block.nCount = delivered / entrySize;
     return block;
 }
 
@@ -62,7 +65,7 @@ void CloseDataFile(DataFile& file) {
     if (file.hFile) file.pHost->PakFClose(file.hFile);
     file.hFile = nullptr;
     file.nHeader = 0;
-    file.nSize = 0;
+    file.extent = PakExtent();
     file.vecBlock.clear();
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/host_api.h"
+#include "model/pak_file.h"
 
 namespace mova {
 
@@ -20,7 +21,7 @@ struct DataFile {
     const HostApi* pHost = nullptr;
     VyrPakHandle hFile = nullptr;   // null when the open failed: every read then gives nothing
     uint32_t nHeader = 0;           // the first four bytes, not interpreted
-    int64_t nSize = 0;              // taken once at open; no read goes past it
+    PakExtent extent;               // taken once at open; no read goes past its size
     std::vector<unsigned char> vecBlock;   // the entries of the latest block, reused
 };
 
@@ -35,13 +36,16 @@ struct DataBlock {
 void OpenDataFile(DataFile& file, const HostApi& host, const std::string& path);
 
 // Reads up to `count` bytes at `offset` into `destination`; answers how many
-// it read (fewer at the end of the file, none outside it).
+// the host delivered (fewer at the end of the file, none outside it). The
+// bytes past those are zero.
 size_t ReadDataBytes(DataFile& file, int64_t offset, void* destination, size_t count);
+
 
 // The block at `offset`: an int32 count, then that many entries of
 // `entrySize` bytes, read with one host read. A count past the end of the
-// file gives only the complete entries the file holds; a count of 0 or less
-// gives none.
+// file gives only the complete entries the file holds, and a read that
+// delivers fewer only the complete entries delivered; a count of 0 or less,
+// or one the host did not deliver, gives none.
 DataBlock ReadDataBlock(DataFile& file, int64_t offset, size_t entrySize);
 
 // The first half of ReadDataBlock, for a caller that reads the entries into

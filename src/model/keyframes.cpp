@@ -105,7 +105,8 @@ void ReadSampleBlock(DataFile& dataFile, int32_t offset, int componentSelector, 
         if (count == 0) return;
         size_t first = samples.size();
         samples.resize(first + count);
-        ReadDataBytes(dataFile, int64_t{offset} + 4, samples.data() + first, count * kFullEntrySize);
+        size_t delivered = ReadDataBytes(dataFile, int64_t{offset} + 4, samples.data() + first, count * kFullEntrySize);
+        samples.resize(first + delivered / kFullEntrySize);
         return;
     }
     size_t entrySize = componentSelector == kAllComponents ? kFullEntrySize : kSingleEntrySize;

@@ -8,6 +8,7 @@
 
 #include "log/log.h"
 #include "model/data_file.h"
+#include "model/pak_file.h"
 #include "model/node_reader.h"
 #include "model/tree.h"
 #include "model/xml_text.h"
@@ -55,20 +56,22 @@ struct FileBuffer {
     int size = 0;
 };
 
-// The whole document in one read into one buffer of exactly its size.
+// The whole document in one read into one buffer of exactly its size. Only
+// what the host delivered is parsed (the read answers nothing: the position
+// after it tells), so a short read or a file that shrank since its size was
+// asked gives a shorter document, never bytes the host did not write.
 FileBuffer ReadDocument(const HostApi& host, const std::string& path) {
     FileBuffer buffer;
     VyrPakHandle handle = nullptr;
     if (host.PakFOpen(path.c_str(), &handle) != 0 || !handle) return buffer;
-    host.PakFSeek(handle, 0, 2);
-    long size = host.PakFTell(handle);
-    host.PakFSeek(handle, 0, 0);
+    const PakExtent extent = MeasurePakFile(host, handle);
     // libxml2 takes the length as an int.
-    if (size > 0 && size <= INT_MAX) {
-        buffer.bytes.reset(new (std::nothrow) char[static_cast<size_t>(size)]);
+    if (extent.nSize > 0 && extent.nSize <= INT_MAX) {
+        const auto size = static_cast<size_t>(extent.nSize);
+        buffer.bytes.reset(new (std::nothrow) char[size]);
         if (buffer.bytes) {
-            buffer.size = static_cast<int>(size);
-            host.PAKFRead(buffer.bytes.get(), 1, static_cast<size_t>(size), handle);
+            host.PAKFRead(buffer.bytes.get(), 1, size, handle);
+            buffer.size = static_cast<int>(DeliveredBytes(host, handle, extent, 0, size));
         }
     }
     host.PakFClose(handle);

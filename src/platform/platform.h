@@ -32,9 +32,9 @@ uint32_t TickMilliseconds();
 // One line for an attached debugger.
 void DebuggerOutput(const char* text);
 
-// Whether the file opens for reading (opened with mode "r" and closed at
-// once). Paths use the library's backslashes; on POSIX they are taken as
-// separators, as the hosts take them.
+// Whether the path names a regular file that opens for reading (opened and
+// closed at once, never waiting). Paths use the library's backslashes; on
+// POSIX they are taken as separators, as the hosts take them.
 bool FileOpensForReading(const char* path);
 
 // UTF-8 text converted to the local code page; characters the code page

@@ -3,12 +3,13 @@
 
 #include <dlfcn.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 
 namespace mova::platform {
@@ -87,24 +88,6 @@ uint32_t TickMilliseconds() {
     clock_gettime(CLOCK_MONOTONIC, &ts);
     uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
     return static_cast<uint32_t>(ms);
-}
-
-bool FileOpensForReading(const char* path) {
-    if (!path) return false;
-    std::string name(path);
-    for (char& c : name) {
-        if (c == '\\') c = '/';
-    }
-    std::FILE* file = std::fopen(name.c_str(), "r");
-    if (!file) return false;
-    std::fclose(file);
-    return true;
-}
-
-void DebuggerOutput(const char* text) {
-    if (!text) return;
-    std::fputs(text, stderr);
-    std::fflush(stderr);
 }
 
 std::string Utf8ToLocalCodePage(std::string_view utf8) {

@@ -35,7 +35,7 @@ void ApplyCamera(const HostApi& host, const CameraState& camera) {
 void RenderFrame(const HostApi& host, Node* root, const CameraState& camera,
                  const Matrix4& matIdentity, const std::string& resourceFolder,
                  float compositionTime, DrawList& drawList, DrawRecordPool& drawRecordPool,
-                 VideoPlayer* videoPlayer) {
+                 VideoPlayer* videoPlayer, bool drawLayers) {
     if (!root) return;
     host.GameCameraSaveCurrent();
     host.SaveLogicViewport();
@@ -46,13 +46,15 @@ void RenderFrame(const HostApi& host, Node* root, const CameraState& camera,
     // anything else below (a video frame upload), so that the host's camera
     // and viewport come back whatever the drawing meets.
     try {
-        DrawTree(*root, camera, matIdentity, resourceFolder, compositionTime, drawList,
-                 drawRecordPool, videoPlayer);
+        if (drawLayers) {
+            DrawTree(*root, camera, matIdentity, resourceFolder, compositionTime, drawList,
+                     drawRecordPool, videoPlayer);
+        }
     } catch (...) {
     }
     int x = 0, y = 0, width = 0, height = 0;
     // Answered false, the composition's viewport stays: only the camera is restored.
-    if (host.GetLogicViewport(&x, &y, &width, &height)) {
+    if (host.GetLogicViewport(&x, &y, &width, &height) != 0) {
         host.ChangeViewportResolution(x, y, width, height, 0);
     }
     host.GameCameraRestoreLastSave();

@@ -20,10 +20,11 @@ void ApplyCamera(const HostApi& host, const CameraState& camera);
 // Does nothing, and calls no host function, while `root` is null. Otherwise
 // every save of the host's camera and viewport is matched by its restore,
 // whatever happens in between. `videoPlayer` uploads the frames of video
-// layers; null for a composition without any.
+// layers; null for a composition without any. Without `drawLayers` the
+// camera and viewport calls are all there is.
 void RenderFrame(const HostApi& host, Node* root, const CameraState& camera,
                  const Matrix4& matIdentity, const std::string& resourceFolder,
                  float compositionTime, DrawList& drawList, DrawRecordPool& drawRecordPool,
-                 VideoPlayer* videoPlayer);
+                 VideoPlayer* videoPlayer, bool drawLayers = true);
 
 }  // namespace mova

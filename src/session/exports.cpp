@@ -4,13 +4,43 @@
 #include <mova/mova_render.h>
 
 #include "platform/compiler.h"
+#include "log/log.h"
 #include "session/player.h"
 
 namespace {
 
+// The exports are not reentrant, but a game's code that the engine or the
+// video module calls back (a draw, a create, a video open) can call one by
+// accident: it would unload or reload the composition under the export that
+// is running. Such a nested call is refused, with one line, and changes
+// nothing.
+bool gInsideExport = false;
+
+class ExportScope {
+public:
+    explicit ExportScope(const char* name) : bNested_(gInsideExport) {
+        if (bNested_) {
+            mova::Log("%s refused: called from inside a host call of another Mova call", name);
+        } else {
+            gInsideExport = true;
+        }
+    }
+    ~ExportScope() {
+        if (!bNested_) gInsideExport = false;
+    }
+    ExportScope(const ExportScope&) = delete;
+    ExportScope& operator=(const ExportScope&) = delete;
+    bool Nested() const { return bNested_; }
+
+private:
+    bool bNested_;
+};
+
 template <typename Result, typename Fn>
-Result Guarded(Result onFailure, Fn&& fn) noexcept {
+Result Guarded(const char* name, Result onFailure, Fn&& fn) noexcept {
     try {
+        ExportScope scope(name);
+        if (scope.Nested()) return onFailure;
         return fn();
     } catch (...) {
         return onFailure;
@@ -18,9 +48,10 @@ Result Guarded(Result onFailure, Fn&& fn) noexcept {
 }
 
 template <typename Fn>
-void Guarded(Fn&& fn) noexcept {
+void Guarded(const char* name, Fn&& fn) noexcept {
     try {
-        fn();
+        ExportScope scope(name);
+        if (!scope.Nested()) fn();
     } catch (...) {
     }
 }
@@ -32,27 +63,31 @@ mova::Session& S() { return mova::TheSession(); }
 extern "C" {
 
 MOVA_API bool MovaMainInit(const char* first, const char* second) {
-    return Guarded(false, [&] { return mova::MovaMainInit(S(), first, second); });
+    return Guarded("MovaMainInit", false, [&] { return mova::MovaMainInit(S(), first, second); });
 }
 
 MOVA_API void MovaPlayFile(const char* fileName) {
-    Guarded([&] { mova::MovaPlayFile(S(), fileName); });
+    Guarded("MovaPlayFile", [&] { mova::MovaPlayFile(S(), fileName); });
 }
 
 MOVA_API bool MovaMainLoop(void) {
-    return Guarded(false, [] { return mova::MovaMainLoop(S()); });
+    return Guarded("MovaMainLoop", false, [] { return mova::MovaMainLoop(S()); });
 }
 
 MOVA_API void MovaMainRender(void) {
-    Guarded([] { mova::MovaMainRender(S()); });
+    Guarded("MovaMainRender", [] { mova::MovaMainRender(S()); });
 }
 
-MOVA_API void MovaRestart(void) { mova::MovaRestart(S()); }
+MOVA_API void MovaRestart(void) {
+    Guarded("MovaRestart", [] { mova::MovaRestart(S()); });
+}
 
-MOVA_API void MovaReload(void) { mova::MovaReload(S()); }
+MOVA_API void MovaReload(void) {
+    Guarded("MovaReload", [] { mova::MovaReload(S()); });
+}
 
 MOVA_API void MovaUnLoad(void) {
-    Guarded([] { mova::MovaUnLoad(S()); });
+    Guarded("MovaUnLoad", [] { mova::MovaUnLoad(S()); });
 }
 
 #if !defined(_WIN32)
@@ -62,11 +97,18 @@ MOVA_API void MovaDestory(void) MOVA_ALIAS_OF(MovaUnLoad);
 
 MOVA_API const char* MovaGerVersion(void) { return mova::kVersionText; }
 
-MOVA_API bool MovaIsPlayFinished(void) { return mova::MovaIsPlayFinished(S()); }
+// Answered false when refused: a finish the caller cannot have seen.
+MOVA_API bool MovaIsPlayFinished(void) {
+    return Guarded("MovaIsPlayFinished", false, [] { return mova::MovaIsPlayFinished(S()); });
+}
 
-MOVA_API void MovaSetPause(bool pause, float time) { mova::MovaSetPause(S(), pause, time); }
+MOVA_API void MovaSetPause(bool pause, float time) {
+    Guarded("MovaSetPause", [&] { mova::MovaSetPause(S(), pause, time); });
+}
 
-MOVA_API void MovaSetCallBack(void* callback) { mova::MovaSetCallBack(S(), callback); }
+MOVA_API void MovaSetCallBack(void* callback) {
+    Guarded("MovaSetCallBack", [&] { mova::MovaSetCallBack(S(), callback); });
+}
 
 MOVA_API void MovaOnResetDevice(void) {}
 

@@ -12,6 +12,7 @@ namespace mova {
 bool PrepareResourcesStage(Session& s) {
     VideoSyncContext videoSync = VideoSyncContextOf(s);
     videoSync.pStrLayerPath = &s.strVideoLayerPath;
+    videoSync.bHeld = !s.bUpdated;
     return PrepareResources(s.host, *s.pRoot, s.pRoot, s.strResourceFolder, &videoSync);
 }
 
@@ -30,8 +31,10 @@ void UpdateStage(Session& s, float t) {
 }
 
 void RenderStage(Session& s) {
+    // Before the first update every layer would be drawn at the origin,
+    // fully opaque: the frame is the host's camera and viewport alone.
     RenderFrame(s.host, s.pRoot, s.camera, s.matIdentity, s.strResourceFolder, s.fCompositionTime,
-                s.drawList, s.drawRecordPool, VideoPlayerOf(s));
+                s.drawList, s.drawRecordPool, VideoPlayerOf(s), s.bUpdated);
 }
 
 }  // namespace mova

@@ -133,6 +133,7 @@ void LinkComposition(Session& s, bool hasVideo) {
 }
 
 void UnloadComposition(Session& s) {
+    s.bUpdated = false;
     FreeDrawRecords(s.drawList, s.drawRecordPool);
     VideoPlayer* player = VideoPlayerOf(s);
     if (player) {

@@ -103,6 +103,7 @@ bool MovaMainLoop(Session& s) {
     float t = FrameTime(s, platform::TickMilliseconds(), Duration(s));
     s.fCompositionTime = t;
     UpdateStage(s, t);
+    s.bUpdated = true;
     return true;
 }
 

@@ -40,6 +40,10 @@ struct Session {
     float fCompositionTime = 0.0f;
 
     Node* pRoot = nullptr;     // owned; created and destroyed by the lifecycle
+    // The loaded composition has been brought to a time at least once. Until
+    // then its layers hold no position or opacity of their own and none is
+    // drawn, and the clock is held: no video plays.
+    bool bUpdated = false;
     bool bVideoPresent = false;
     void* pHostCallback = nullptr;
 

@@ -82,6 +82,14 @@ void Seek(VideoPlayer& player, float seconds) {
     // Always queued, so that it keeps its place behind the commands before it.
     if (!IsUsable(player)) return;
     player.bPaused = false;
+    // A seek not yet run is overtaken by this one: it takes its place, so
+    // that a layer asking on every frame while the queue is not pumped (the
+    // composition held for its resources) queues one seek, not one a frame,
+    // and what follows it comes due 201 ms later, not a frame's worth each.
+    if (!player.queCommands.empty() && player.queCommands.back().nKind == kVideoCommandSeek) {
+        player.queCommands.back().fSeconds = seconds;
+        return;
+    }
     Queue(player, kVideoCommandSeek, seconds);
 }
 

@@ -9,7 +9,7 @@ bool CopyFrame(VyrVideoFrame& frame, VyrBitmap& bitmap) {
     int width = 0;
     int height = 0;
     void* pixels = nullptr;
-    if (!frame.GetData(&width, &height, &pixels)) return false;
+    if (frame.GetData(&width, &height, &pixels) == 0) return false;
     // A frame of another size is never scaled or cut: the layer waits.
     if (bitmap.Width() != width || bitmap.Height() != height) return false;
     if (!pixels) return false;
@@ -22,7 +22,7 @@ bool CopyFrame(VyrVideoFrame& frame, VyrBitmap& bitmap) {
 bool UploadFrame(VideoPlayer& player, VyrBitmap* bitmap, int32_t ownerId, const char* path) {
     if (!IsUsable(player) || !IsOpenFor(player, path, ownerId)) return false;
     VyrVideoDecoder& instance = *player.module.pInstance;
-    if (!instance.HasOpenVideo() || !bitmap || instance.SkipFrame()) return false;
+    if (instance.HasOpenVideo() == 0 || !bitmap || instance.SkipFrame() != 0) return false;
 
     VyrVideoFrame* frame = instance.LockFrame();
     const bool copied = frame && CopyFrame(*frame, *bitmap);

@@ -19,7 +19,7 @@ bool IsUsable(const VideoPlayer& player) {
 }
 
 bool InstanceHasOpenVideo(VideoPlayer& player) {
-    return HasInstance(player) && player.module.pInstance->HasOpenVideo();
+    return HasInstance(player) && player.module.pInstance->HasOpenVideo() != 0;
 }
 
 bool IsOpenFor(const VideoPlayer& player, const char* path, int32_t ownerId) {
@@ -31,7 +31,7 @@ bool IsOpen(const VideoPlayer& player) { return IsUsable(player) && !player.strF
 bool Open(VideoPlayer& player, const char* path, int32_t ownerId, const VideoFolders& folders) {
     if (!IsUsable(player) || !HasText(path)) return false;
     if (IsOpenFor(player, path, ownerId)) return true;
-    if (!player.module.pInstance->Open(ResolveVideoPath(path, folders).c_str(), 0)) return false;
+    if (player.module.pInstance->Open(ResolveVideoPath(path, folders).c_str(), 0) == 0) return false;
     // The player knows the video by the name it was asked for, not by where
     // the file was found, so that the layer asking again matches.
     player.strFile = path;

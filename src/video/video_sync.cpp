@@ -43,8 +43,11 @@ void PreRoll(VideoPlayer& player, Node& node, const std::string& name, const Vid
 }
 
 void InRange(VideoPlayer& player, Node& node, const std::string& name, const VideoTiming& timing,
-             const VideoFolders& folders) {
+             const VideoSyncContext& context) {
+    const VideoFolders& folders = context.folders;
     if (IsOpenFor(player, name.c_str(), node.nId)) {
+        // A held composition does not move: neither does its video.
+        if (context.bHeld) return;
         if (node.bVideoPlayIssued) {
             // Sent again on every call inside the range.
             Play(player, true);
@@ -82,7 +85,7 @@ void SyncVideo(VideoPlayer& player, Node& node, const std::string& name, const V
     if (timing.fLower <= t && t < node.fStartTime) {
         PreRoll(player, node, name, timing, context.folders);
     } else if (node.fStartTime <= t && t <= node.fEndTime) {
-        InRange(player, node, name, timing, context.folders);
+        InRange(player, node, name, timing, context);
     } else if (t > node.fEndTime) {
         if (IsOpenFor(player, name.c_str(), node.nId)) {
             Close(player);

@@ -20,6 +20,9 @@ struct VideoSyncContext {
     std::string* pStrLayerPath = nullptr;
     // The player the layers' videos play in; null: nothing to keep in step.
     VideoPlayer* pPlayer = nullptr;
+    // The composition's clock is held (it has not yet been brought to a
+    // time): videos are opened and positioned, never played.
+    bool bHeld = false;
 };
 
 // Opens a video layer's video shortly before the layer starts and holds it

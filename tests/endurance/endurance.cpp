@@ -29,8 +29,9 @@ namespace mova {
 namespace {
 
 // Two video layers (one in 3D, pre-rolling and seeking), flat and 3D images,
-// a camera and a linked layer; played a second at most, so that the video
-// commands are still queued when the cycle unloads.
+// a camera and a linked layer; played a second at most, and now and then
+// held for its images, so that video commands are still queued when the
+// cycle unloads.
 const char* const kVideos = R"(<c id="0"><width>320</width><height>240</height><time>0 3 0 0</time><children>
  <l id="1"><file_name>a.mp4</file_name><is_mp4>1</is_mp4><width>16</width><height>16</height><time>0.25 2 0 0</time></l>
  <l id="2"><file_name>b.mp4</file_name><is_mp4>1</is_mp4><is_3d>1</is_3d><width>16</width><height>16</height>
@@ -102,6 +103,9 @@ struct Tally {
 bool Cycle(Session& s, int cycle, uint32_t& tick, Tally& tally) {
     const Document& d = kDocuments[cycle % std::size(kDocuments)];
     MovaPlayFile(s, d.path);
+    // Now and then the images cannot be made: the composition is held, the
+    // video commands its video layers ask for are queued and never run.
+    if (cycle % 4 == 1) RecFailCreate("Vyr_MyBitmapCreate", 1);
     int frames = 2 + cycle % 7;
     for (int f = 0; f < frames; ++f) {
         if (f == 3 && cycle % 5 == 0) MovaSetPause(s, true, 0.5f);

@@ -62,9 +62,9 @@ ENTRY void Vyr_ChangeViewportResolution(int, int, int, int, int) {}
 ENTRY void Vyr_GameCameraSaveCurrent(void) {}
 ENTRY void Vyr_GameCameraRestoreLastSave(void) {}
 ENTRY void Vyr_SaveLogicViewport(void) {}
-ENTRY bool Vyr_GetLogicViewport(int* x, int* y, int* width, int* height) {
+ENTRY VyrTruth Vyr_GetLogicViewport(int* x, int* y, int* width, int* height) {
     *x = 0, *y = 0, *width = 1280, *height = 720;
-    return true;
+    return 1;
 }
 ENTRY void Vyr_GameCameraSetType(int) {}
 ENTRY void Vyr_GameCameraSetFov(float) {}

@@ -150,13 +150,15 @@ TEST_F(FaultInjection, EachCreateOfALoadFailingOnce) {
 // One script of 10,000 frames: a document played, reloaded now and then,
 // replaced by another and back, restarted, paused and resumed, the clock
 // jumping ahead at times. Run once as it is and once with create calls
-// failing, then 30 frames more without failures that begin with a restart.
+// failing (or the whole host hostile: then its files too), then 30 frames
+// more without failures that begin with a restart (after a reload, where the
+// files were hostile: what loaded from them is not the reference's).
 class FailingFrames : public FaultInjection {
 protected:
     static constexpr int kFailingFrames = 10000;
     static constexpr int kAfter = 30;
 
-    enum class Failures { kNone, kHalfOfTheFrames, kHalfOfTheCreates };
+    enum class Failures { kNone, kHalfOfTheFrames, kHalfOfTheCreates, kHostileHost };
 
     struct Outcome {
         std::vector<Calls> after;   // the frames after the failures, the restart first
@@ -165,7 +167,7 @@ protected:
         int createsRefused = 0;
     };
 
-    Outcome Run(Failures failures) {
+    Outcome Run(Failures failures, bool reloadAfter = false) {
         Start("first.xml");
         std::mt19937 script(11);
         std::mt19937 coin(29);
@@ -175,6 +177,7 @@ protected:
         bool second = false;
         for (int i = 0; i < kFailingFrames; ++i) {
             if (failures == Failures::kHalfOfTheFrames) RecFailCreate("*", coin() % 2);
+            if (failures == Failures::kHostileHost) HostileFrame(coin);
             uint32_t roll = script() % 1000;
             if (roll < 20) MovaReload(s);
             if (roll >= 20 && roll < 25) {
@@ -191,6 +194,9 @@ protected:
         }
         RecFailCreate("*", 0);
         RecFailCreatesAtRandom(0, 0);
+        RecSetReadLimit(-1);
+        RecSetTellBias(0, 0);
+        if (reloadAfter) MovaReload(s);
         MovaRestart(s);
         outcome.after.resize(kAfter);
         for (int i = 0; i < kAfter; ++i) {
@@ -206,11 +212,24 @@ protected:
         return outcome;
     }
 
+    // Every frame answers true as another non-zero byte; half of them fail
+    // every create, and half of them (drawn apart) make the reads of the
+    // files opened then short or empty and their tell off.
+    static void HostileFrame(std::mt19937& coin) {
+        RecFailCreate("*", coin() % 2);
+        const bool hostile = coin() % 2;
+        RecSetTrueByte(static_cast<unsigned char>(1 + coin() % 255));
+        RecSetReadLimit(hostile ? static_cast<long>(coin() % 64) : -1);
+        RecSetTellBias(hostile ? static_cast<long>(coin() % 200) - 100 : 0, static_cast<int>(coin() % 2));
+    }
+
     void ExpectSameAsWithoutFailures(Failures failures) {
-        Outcome reference = Run(Failures::kNone);
-        Outcome failed = Run(failures);
+        const bool reloadAfter = failures == Failures::kHostileHost;
+        Outcome reference = Run(Failures::kNone, reloadAfter);
+        Outcome failed = Run(failures, reloadAfter);
         EXPECT_EQ(reference.createsRefused, 0);
-        EXPECT_GT(failed.createsRefused, 1000);
+        // Fewer on the hostile host: a frame that reads short loads nothing to create.
+        EXPECT_GT(failed.createsRefused, reloadAfter ? 500 : 1000);
         EXPECT_TRUE(failed.restartLooped);
         EXPECT_EQ(failed.objects, reference.objects);
         for (int i = 1; i < kAfter; ++i) {
@@ -222,6 +241,8 @@ protected:
 TEST_F(FailingFrames, HalfOfTheFramesFailEveryCreate) { ExpectSameAsWithoutFailures(Failures::kHalfOfTheFrames); }
 
 TEST_F(FailingFrames, HalfOfTheCreatesFail) { ExpectSameAsWithoutFailures(Failures::kHalfOfTheCreates); }
+
+TEST_F(FailingFrames, HostileHost) { ExpectSameAsWithoutFailures(Failures::kHostileHost); }
 
 }  // namespace
 }  // namespace mova

@@ -51,7 +51,7 @@ public:
 class QuietVideoFrame final : public VyrVideoFrame {
 public:
     // The size the quiet bitmaps answer.
-    bool GetData(int* width, int* height, void** pixels) override {
+    VyrTruth GetData(int* width, int* height, void** pixels) override {
         *width = 0;
         *height = 0;
         *pixels = &pixel;
@@ -62,7 +62,7 @@ public:
 
 class QuietVideo final : public VyrVideoDecoder {
 public:
-    bool Open(const char*, int) override { return open = true; }
+    VyrTruth Open(const char*, int) override { return open = true; }
     void Close() override { open = false; }
     void Play(int) override {}
     void Pause() override {}
@@ -75,12 +75,12 @@ public:
     void Unused10() override {}
     void Unused11() override {}
     void Unused12() override {}
-    bool SkipFrame() override { return false; }
+    VyrTruth SkipFrame() override { return false; }
     VyrVideoFrame* LockFrame() override { return &frame; }
     void UnlockFrame() override {}
     void Unused16() override {}
     void SeekMilliseconds(int) override {}
-    bool HasOpenVideo() override { return open; }
+    VyrTruth HasOpenVideo() override { return open; }
     bool open = false;
     QuietVideoFrame frame;
 };
@@ -117,7 +117,7 @@ HostApi QuietHost() {
     h.GameCameraSaveCurrent = [] {};
     h.GameCameraRestoreLastSave = [] {};
     h.SaveLogicViewport = [] {};
-    h.GetLogicViewport = [](int* x, int* y, int* w, int* hh) {
+    h.GetLogicViewport = [](int* x, int* y, int* w, int* hh) -> VyrTruth {
         *x = *y = 0;
         *w = 1280;
         *hh = 720;

@@ -52,7 +52,7 @@ private:
 
 void ChangeViewportResolution(int, int, int, int, int) {}
 void NoCall() {}
-bool GetLogicViewport(int*, int*, int*, int*) { return false; }
+VyrTruth GetLogicViewport(int*, int*, int*, int*) { return 0; }
 void SetType(int) {}
 void SetFov(float) {}
 void SetCamera(float, float, float, int) {}

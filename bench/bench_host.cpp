@@ -9,8 +9,15 @@
 #include <map>
 #include <memory>
 
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#include "platform/platform.h"
+#else
 #include <unistd.h>
+#endif
 
+#include "exported_clock.h"
 #include "null_host.h"
 
 namespace mova::bench {
@@ -72,6 +79,9 @@ HostApi InMemoryFilesHostApi() {
 
 HostApi QuietHostApi() { return null_host::NullHostApi(); }
 
+void SetTick(uint32_t milliseconds) { tools::SetClock(milliseconds); }
+uint32_t Tick() { return tools::ClockNow(); }
+
 const std::string& BenchFolder() {
     static const std::string folder = [] {
         namespace fs = std::filesystem;
@@ -106,3 +116,8 @@ size_t PlainRead(const HostApi& host, const std::string& path) {
 }
 
 }  // namespace mova::bench
+
+#ifdef _WIN32
+// The library's clock: a Windows program links it instead of winmm's.
+uint32_t mova::platform::TickMilliseconds() { return mova::bench::Tick(); }
+#endif

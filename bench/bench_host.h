@@ -1,7 +1,7 @@
 // The host the benchmarks run the library on: the null host (every drawing
 // call does nothing, packed files are ordinary files), or the same with the
-// packed files held in memory. The clock is the exported one of
-// tools/common, the benchmark's to set.
+// packed files held in memory; and the millisecond clock, the benchmark's to
+// set (tools/common's exported clock; on Windows the library's tick).
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,10 @@ HostApi InMemoryFilesHostApi();
 
 // Drops the files held in memory: a file written since is read again.
 void ForgetInMemoryFiles();
+
+// The clock the library reads.
+void SetTick(uint32_t milliseconds);
+uint32_t Tick();
 
 // A folder of its own below the system's temporary folder, made current so
 // that no diagnostic log is written (the folder has no "debug"), and removed

@@ -18,7 +18,6 @@
 #include <memory>
 
 #include "bench_host.h"
-#include "exported_clock.h"
 #include "counting_malloc.h"
 #include "generator.h"
 #include "model/reader.h"
@@ -89,7 +88,7 @@ void FrameAllocs(benchmark::State& state) {
     auto s = std::make_unique<Session>();
     BindSessionToHost(*s, bench::QuietHostApi());
     uint32_t tick = 1000;
-    tools::SetClock(tick);
+    bench::SetTick(tick);
     MovaPlayFile(*s, files.strXmlPath.c_str());
     // Warm-up: the load, the host objects, the draw records and their pool.
     for (int i = 0; i < 3; ++i) {
@@ -102,7 +101,7 @@ void FrameAllocs(benchmark::State& state) {
         const int64_t before = bench::Heap().nAllocations;
         for (int i = 0; i < kFrames; ++i) {
             tick += 16;
-            tools::SetClock(tick);
+            bench::SetTick(tick);
             if (MovaIsPlayFinished(*s)) MovaRestart(*s);
             MovaMainLoop(*s);
             MovaMainRender(*s);

@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <limits>
 
 #include "model/category.h"
+#include "model/numeric.h"
 #include "model/scan.h"
 
 namespace mova {
@@ -105,38 +107,73 @@ constexpr bool kSampleIsFullEntry = std::endian::native == std::endian::little &
                                     sizeof(float) == 4 && sizeof(SerialSample) == kFullEntrySize &&
                                     offsetof(SerialSample, vData) == 4 && sizeof(Vec3) == 12;
 
-void ReadSampleBlock(DataFile& dataFile, int32_t offset, int componentSelector, Track& track) {
-    std::vector<SerialSample>& samples = track.vecSamples;
-    if (componentSelector == kAllComponents && kSampleIsFullEntry) {
-        // Blocks hold the bulk of a composition's samples: where the file's
-        // entries are the samples' own bytes, they are read straight into the
-        // list, which grows once.
-        size_t count = ReadDataBlockCount(dataFile, offset, kFullEntrySize);
-        if (count == 0) return;
-        size_t first = samples.size();
-        samples.resize(first + count);
-        size_t delivered = ReadDataBytes(dataFile, int64_t{offset} + 4, samples.data() + first, count * kFullEntrySize);
-        samples.resize(first + delivered / kFullEntrySize);
+// Whether the entries' times (each entry's first float) are all finite and
+// never decrease. Asked of a block while it is still in the cache, so that
+// the sample search need not read a cold track again to know it. Each entry
+// is compared with the one before it on its own, without a branch, so that
+// the pairs are independent and the compiler may take several at once.
+template <size_t kEntrySize>
+bool EntryTimesAscending(const unsigned char* entries, size_t count) {
+    if (count == 0) return true;
+    unsigned out = !IsFinite(DataFloatAt(entries));
+    for (size_t i = 1; i < count; ++i) {
+        const float previous = DataFloatAt(entries + (i - 1) * kEntrySize);
+        const float time = DataFloatAt(entries + i * kEntrySize);
+        out |= static_cast<unsigned>(!IsFinite(time)) | static_cast<unsigned>(time < previous);
+    }
+    return out == 0;
+}
+
+void AppendFullEntries(const DataBlock& block, std::vector<SerialSample>& samples) {
+    if constexpr (kSampleIsFullEntry) {
+        // The file's entries are the samples' own bytes: one bulk copy.
+        const auto* entries = reinterpret_cast<const SerialSample*>(block.pEntries);
+        samples.insert(samples.end(), entries, entries + block.nCount);
         return;
     }
-    DataBlock block = ReadDataBlock(dataFile, offset, DataEntrySize(true, componentSelector));
-    // One pass over the entries, each sample written once.
     samples.reserve(samples.size() + block.nCount);
     const unsigned char* entry = block.pEntries;
-    if (componentSelector == kAllComponents) {
-        for (size_t i = 0; i < block.nCount; ++i, entry += kFullEntrySize) {
-            samples.push_back({DataFloatAt(entry), {DataFloatAt(entry + 4), DataFloatAt(entry + 8), DataFloatAt(entry + 12)}});
-        }
-        return;
+    for (size_t i = 0; i < block.nCount; ++i, entry += kFullEntrySize) {
+        samples.push_back({DataFloatAt(entry), {DataFloatAt(entry + 4), DataFloatAt(entry + 8), DataFloatAt(entry + 12)}});
     }
-    // One value into the selected component; the other two stay 0.
-    for (size_t i = 0; i < block.nCount; ++i, entry += kSingleEntrySize) {
-        float value = DataFloatAt(entry + 4);
-        Vec3 data;
-        if (componentSelector == kComponentX) data.x = value;
-        if (componentSelector == kComponentY) data.y = value;
-        if (componentSelector == kComponentZ) data.z = value;
-        samples.push_back({DataFloatAt(entry), data});
+}
+
+// One value into the selected component; the other two stay 0. Each sample
+// is built whole in registers, the component chosen once per block.
+void AppendSingleEntries(const DataBlock& block, int componentSelector, std::vector<SerialSample>& samples) {
+    samples.reserve(samples.size() + block.nCount);
+    auto append = [&](auto sample) {
+        const unsigned char* entry = block.pEntries;
+        for (size_t i = 0; i < block.nCount; ++i, entry += kSingleEntrySize) {
+            samples.push_back(sample(DataFloatAt(entry), DataFloatAt(entry + 4)));
+        }
+    };
+    if (componentSelector == kComponentX) {
+        append([](float t, float v) { return SerialSample{t, {v, 0.0f, 0.0f}}; });
+    } else if (componentSelector == kComponentY) {
+        append([](float t, float v) { return SerialSample{t, {0.0f, v, 0.0f}}; });
+    } else {
+        append([](float t, float v) { return SerialSample{t, {0.0f, 0.0f, v}}; });
+    }
+}
+
+void ReadSampleBlock(DataFile& dataFile, int32_t offset, int componentSelector, Track& track) {
+    DataBlock block = ReadDataBlock(dataFile, offset, DataEntrySize(true, componentSelector));
+    if (block.nCount == 0) return;
+    std::vector<SerialSample>& samples = track.vecSamples;
+    const size_t first = samples.size();
+    bool ascending = false;
+    if (componentSelector == kAllComponents) {
+        ascending = EntryTimesAscending<kFullEntrySize>(block.pEntries, block.nCount);
+        AppendFullEntries(block, samples);
+    } else {
+        ascending = EntryTimesAscending<kSingleEntrySize>(block.pEntries, block.nCount);
+        AppendSingleEntries(block, componentSelector, samples);
+    }
+    // Blocks are read only into empty tracks; what follows them is checked
+    // when the search is prepared.
+    if (first == 0 && ascending && block.nCount <= std::numeric_limits<uint32_t>::max()) {
+        track.nAscendingPrefix = static_cast<uint32_t>(block.nCount);
     }
 }
 

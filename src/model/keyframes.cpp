@@ -101,60 +101,58 @@ void ReadKeyframeBlock(DataFile& dataFile, int32_t offset, std::vector<Keyframe>
     }
 }
 
-// A sample laid out as a full entry of the file: time, x, y, z, four
-// little-endian floats.
-constexpr bool kSampleIsFullEntry = std::endian::native == std::endian::little &&
-                                    sizeof(float) == 4 && sizeof(SerialSample) == kFullEntrySize &&
-                                    offsetof(SerialSample, vData) == 4 && sizeof(Vec3) == 12;
-
-// Whether the entries' times (each entry's first float) are all finite and
-// never decrease. Asked of a block while it is still in the cache, so that
-// the sample search need not read a cold track again to know it. Each entry
-// is compared with the one before it on its own, without a branch, so that
-// the pairs are independent and the compiler may take several at once.
-template <size_t kEntrySize>
-bool EntryTimesAscending(const unsigned char* entries, size_t count) {
-    if (count == 0) return true;
-    unsigned out = !IsFinite(DataFloatAt(entries));
-    for (size_t i = 1; i < count; ++i) {
-        const float previous = DataFloatAt(entries + (i - 1) * kEntrySize);
-        const float time = DataFloatAt(entries + i * kEntrySize);
-        out |= static_cast<unsigned>(!IsFinite(time)) | static_cast<unsigned>(time < previous);
+// The order of a block's times, checked while its samples are copied and
+// the block is still in the cache, so that the sample search need not read
+// a cold track again to know it: all finite and none below the one before
+// (the first compares with minus infinity). Branchless: almost every block
+// is in order.
+class TimeOrder {
+public:
+    float Take(float time) {
+        nOut |= static_cast<unsigned>(!IsFinite(time)) | static_cast<unsigned>(time < fPrevious);
+        fPrevious = time;
+        return time;
     }
-    return out == 0;
-}
+    bool Ascending() const { return nOut == 0; }
 
-void AppendFullEntries(const DataBlock& block, std::vector<SerialSample>& samples) {
-    if constexpr (kSampleIsFullEntry) {
-        // The file's entries are the samples' own bytes: one bulk copy.
-        const auto* entries = reinterpret_cast<const SerialSample*>(block.pEntries);
-        samples.insert(samples.end(), entries, entries + block.nCount);
-        return;
-    }
+private:
+    float fPrevious = -std::numeric_limits<float>::infinity();
+    unsigned nOut = 0;
+};
+
+// Each sample is built whole, in registers, and appended once; for
+// one-component entries the component is chosen once per block.
+template <size_t kEntrySize, typename MakeSample>
+bool AppendEntries(const DataBlock& block, std::vector<SerialSample>& samples, MakeSample make) {
+    TimeOrder order;
     samples.reserve(samples.size() + block.nCount);
     const unsigned char* entry = block.pEntries;
-    for (size_t i = 0; i < block.nCount; ++i, entry += kFullEntrySize) {
-        samples.push_back({DataFloatAt(entry), {DataFloatAt(entry + 4), DataFloatAt(entry + 8), DataFloatAt(entry + 12)}});
+    for (size_t i = 0; i < block.nCount; ++i, entry += kEntrySize) {
+        samples.push_back(make(order.Take(DataFloatAt(entry)), entry));
     }
+    return order.Ascending();
 }
 
-// One value into the selected component; the other two stay 0. Each sample
-// is built whole in registers, the component chosen once per block.
-void AppendSingleEntries(const DataBlock& block, int componentSelector, std::vector<SerialSample>& samples) {
-    samples.reserve(samples.size() + block.nCount);
-    auto append = [&](auto sample) {
-        const unsigned char* entry = block.pEntries;
-        for (size_t i = 0; i < block.nCount; ++i, entry += kSingleEntrySize) {
-            samples.push_back(sample(DataFloatAt(entry), DataFloatAt(entry + 4)));
-        }
+bool AppendFullEntries(const DataBlock& block, std::vector<SerialSample>& samples) {
+    return AppendEntries<kFullEntrySize>(block, samples, [](float t, const unsigned char* entry) {
+        return SerialSample{t, {DataFloatAt(entry + 4), DataFloatAt(entry + 8), DataFloatAt(entry + 12)}};
+    });
+}
+
+// One value into the selected component; the other two stay 0.
+bool AppendSingleEntries(const DataBlock& block, int componentSelector, std::vector<SerialSample>& samples) {
+    auto append = [&](auto make) {
+        return AppendEntries<kSingleEntrySize>(block, samples, [&](float t, const unsigned char* entry) {
+            return make(t, DataFloatAt(entry + 4));
+        });
     };
     if (componentSelector == kComponentX) {
-        append([](float t, float v) { return SerialSample{t, {v, 0.0f, 0.0f}}; });
-    } else if (componentSelector == kComponentY) {
-        append([](float t, float v) { return SerialSample{t, {0.0f, v, 0.0f}}; });
-    } else {
-        append([](float t, float v) { return SerialSample{t, {0.0f, 0.0f, v}}; });
+        return append([](float t, float v) { return SerialSample{t, {v, 0.0f, 0.0f}}; });
     }
+    if (componentSelector == kComponentY) {
+        return append([](float t, float v) { return SerialSample{t, {0.0f, v, 0.0f}}; });
+    }
+    return append([](float t, float v) { return SerialSample{t, {0.0f, 0.0f, v}}; });
 }
 
 void ReadSampleBlock(DataFile& dataFile, int32_t offset, int componentSelector, Track& track) {
@@ -162,14 +160,9 @@ void ReadSampleBlock(DataFile& dataFile, int32_t offset, int componentSelector, 
     if (block.nCount == 0) return;
     std::vector<SerialSample>& samples = track.vecSamples;
     const size_t first = samples.size();
-    bool ascending = false;
-    if (componentSelector == kAllComponents) {
-        ascending = EntryTimesAscending<kFullEntrySize>(block.pEntries, block.nCount);
-        AppendFullEntries(block, samples);
-    } else {
-        ascending = EntryTimesAscending<kSingleEntrySize>(block.pEntries, block.nCount);
-        AppendSingleEntries(block, componentSelector, samples);
-    }
+    const bool ascending = componentSelector == kAllComponents
+                               ? AppendFullEntries(block, samples)
+                               : AppendSingleEntries(block, componentSelector, samples);
     // Blocks are read only into empty tracks; what follows them is checked
     // when the search is prepared.
     if (first == 0 && ascending && block.nCount <= std::numeric_limits<uint32_t>::max()) {

@@ -50,6 +50,15 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "i.86")
   target_compile_options(mova_options INTERFACE -msse2 -mfpmath=sse -mstackrealign)
 endif()
 
+# Emscripten leaves exceptions uncaught unless asked; the exports catch what
+# might be thrown under them, as on every other target. Its C++ library
+# lacks a few C++20 parts the code uses: a header gives them.
+if(EMSCRIPTEN)
+  target_compile_options(mova_options INTERFACE -fexceptions
+    "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/emscripten/cxx20_backports.h>")
+  target_link_options(mova_options INTERFACE -fexceptions)
+endif()
+
 if(WIN32)
   target_compile_definitions(mova_options INTERFACE WIN32_LEAN_AND_MEAN NOMINMAX)
 endif()

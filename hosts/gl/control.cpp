@@ -78,12 +78,25 @@ bool GlHostCreateWindow(const char* title, int width, int height) {
     return true;
 }
 
+bool GlHostCreateCanvas(const char* selector, int width, int height) {
+    HostState& host = Host();
+    if (!CheckNewContext(host, width, height)) return false;
+    if (!CreateCanvasContext(host.canvas, selector, host.strLastError)) return false;
+    host.kind = ContextKind::Canvas;
+    if (!StartRendering(host, width, height)) {
+        GlHostDestroy();
+        return false;
+    }
+    return true;
+}
+
 void GlHostDestroy(void) {
     HostState& host = Host();
     if (host.kind == ContextKind::None) return;
     DestroyRenderer(host.renderer);
     if (host.kind == ContextKind::Headless) DestroyEglContext(host.egl);
     if (host.kind == ContextKind::Window) DestroySdlWindow(host.window);
+    if (host.kind == ContextKind::Canvas) DestroyCanvasContext(host.canvas);
     host.kind = ContextKind::None;
     ++host.nGeneration;
     host.nOutputWidth = host.nOutputHeight = 0;
@@ -135,12 +148,20 @@ bool GlHostReadPixels(uint8_t* rgba) {
 
 void GlHostSwapWindow(void) {
     HostState& host = Host();
-    if (host.kind != ContextKind::Window) return;
     int w = 0, h = 0;
+    if (host.kind == ContextKind::Canvas) {
+        // The browser shows the canvas once the page's script returns.
+        CanvasDrawableSize(host.canvas, w, h);
+        PresentOutput(host.renderer, w, h);
+        return;
+    }
+    if (host.kind != ContextKind::Window) return;
     SdlDrawableSize(host.window, w, h);
     PresentOutput(host.renderer, w, h);
     SwapSdlWindow(host.window);
 }
+
+void GlHostSetPictureUpload(GlHostPictureUpload upload) { Host().pPictureUpload = upload; }
 
 const char* GlHostFileErrors(void) { return Host().strFileErrors.c_str(); }
 

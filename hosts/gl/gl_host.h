@@ -44,6 +44,9 @@ extern "C" {
 // already has a context keeps it and answers false.
 GL_HOST_API bool GlHostCreateHeadless(int width, int height);
 GL_HOST_API bool GlHostCreateWindow(const char* title, int width, int height);
+// In the browser: a WebGL 2 context on the page's canvas `selector` ("#view");
+// GlHostSwapWindow shows the output on it.
+GL_HOST_API bool GlHostCreateCanvas(const char* selector, int width, int height);
 // Drops the context and every GL resource. Host objects still alive stay
 // valid as objects (their slots do nothing harmful) and may be released later.
 GL_HOST_API void GlHostDestroy(void);
@@ -65,14 +68,26 @@ GL_HOST_API void GlHostBeginFrame(void);
 // Copies the output into `rgba` (width x height x 4 bytes, rows top to
 // bottom, straight alpha). False without a context.
 GL_HOST_API bool GlHostReadPixels(uint8_t* rgba);
-// Shows the output in the window (nothing when headless).
+// Shows the output in the window or on the canvas (nothing when headless).
 GL_HOST_API void GlHostSwapWindow(void);
+
+// ---- pictures held elsewhere ----
+// A copy into a bitmap whose pixels stand for a picture the platform holds
+// (in the browser, a video element's) goes through `upload`, which puts the
+// picture straight into the bitmap's GL texture and answers true; the host
+// then reads no pixels. Null (the default): every copy reads its pixels.
+typedef bool (*GlHostPictureUpload)(unsigned texture, int x, int y, int width, int height, const void* pixels);
+GL_HOST_API void GlHostSetPictureUpload(GlHostPictureUpload upload);
 
 // ---- diagnostics ----
 // Image files the host could not read since the last call of
 // GlHostClearFileErrors, one line each ("path: reason"), or "".
 GL_HOST_API const char* GlHostFileErrors(void);
 GL_HOST_API void GlHostClearFileErrors(void);
+
+// In the browser, where nothing is loaded dynamically: registers Pictor.dll,
+// Figuro.dll and Tessera.dll, linked into the page, under their names.
+GL_HOST_API void GlHostRegisterEngineModules(void);
 
 // ---- the engine, as C functions with the entry points' signatures ----
 GL_HOST_API void GlEngineChangeViewportResolution(int x, int y, int width, int height, int flags);

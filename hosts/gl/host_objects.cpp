@@ -70,6 +70,7 @@ int GlBitmap::Height() { return texture_.height; }
 // that falls outside the bitmap is dropped.
 void GlBitmap::CopyPixels(int x, int y, int width, int height, void* pixels) {
     unsigned name = texture_.Name();
+    if (name && Host().pPictureUpload && Host().pPictureUpload(name, x, y, width, height, pixels)) return;
     refhost::PixelBlock block;
     if (!name || !refhost::ClipBlock(x, y, width, height, pixels, texture_.width, texture_.height, block)) return;
     UploadTexture(name, block.x, block.y, block.width, block.height, block.rowPixels, block.first);

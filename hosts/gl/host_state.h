@@ -10,13 +10,14 @@
 #include <mova/host_interface.h>
 
 #include "camera.h"
+#include "canvas_context.h"
 #include "egl_context.h"
 #include "renderer.h"
 #include "sdl_window.h"
 
 namespace mova::glhost {
 
-enum class ContextKind { None, Headless, Window };
+enum class ContextKind { None, Headless, Window, Canvas };
 
 struct HostState {
     ContextKind kind = ContextKind::None;
@@ -25,6 +26,7 @@ struct HostState {
     uint32_t nGeneration = 1;
     EglContext egl;
     SdlWindow window;
+    CanvasContext canvas;
     Renderer renderer;
 
     int nOutputWidth = 0;
@@ -36,6 +38,9 @@ struct HostState {
     // Textures that may be drawn: a quad checks its texture here before each
     // draw, so that a texture released under it is never touched.
     std::unordered_set<const VyrTexture*> liveTextures;
+
+    // GlHostSetPictureUpload's; null when every copy reads its pixels.
+    bool (*pPictureUpload)(unsigned texture, int x, int y, int width, int height, const void* pixels) = nullptr;
 
     std::string strLastError;
     std::string strFileErrors;

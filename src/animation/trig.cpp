@@ -33,7 +33,8 @@ uint32_t TwoOverPiWord(int first) {
     int word = (first - 1) / 32, shift = (first - 1) % 32;
     uint32_t high = kTwoOverPiBits[word];
     if (shift == 0) return high;
-    return (high << shift) | (kTwoOverPiBits[word + 1] >> (32 - shift));
+    // The bits shifted out are dropped before the shift, not by it.
+    return ((high & (0xFFFFFFFFu >> shift)) << shift) | (kTwoOverPiBits[word + 1] >> (32 - shift));
 }
 
 // |x| >= 2^25: x is m * 2^e with m a 24-bit integer, and x * 2/pi modulo 4
@@ -72,7 +73,7 @@ Reduced Reduce(float x) {
         return {r, static_cast<uint32_t>(static_cast<int32_t>(n))};
     }
     Reduced reduced = ReduceLarge(magnitude);
-    if (bits >> 31) return {-reduced.r, 0u - reduced.n};
+    if (bits >> 31) return {-reduced.r, (4u - (reduced.n & 3u)) & 3u};
     return reduced;
 }
 

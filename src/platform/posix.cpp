@@ -10,7 +10,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 
 namespace mova::platform {
@@ -89,29 +88,6 @@ uint32_t TickMilliseconds() {
     clock_gettime(CLOCK_MONOTONIC, &ts);
     uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
     return static_cast<uint32_t>(ms);
-}
-
-bool FileOpensForReading(const char* path) {
-    if (!path) return false;
-    std::string name(path);
-    for (char& c : name) {
-        if (c == '\\') c = '/';
-    }
-    // Opened without blocking, so that a FIFO with no writer cannot stall
-    // the game loop, and only a regular file counts: a directory or a device
-    // opens too, but is no video.
-    int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return false;
-    struct stat status {};
-    bool regular = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-    close(fd);
-    return regular;
-}
-
-void DebuggerOutput(const char* text) {
-    if (!text) return;
-    std::fputs(text, stderr);
-    std::fflush(stderr);
 }
 
 std::string Utf8ToLocalCodePage(std::string_view utf8) {

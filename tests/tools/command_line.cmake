@@ -2,7 +2,10 @@
 # the exit status and the first line each answers, a bad command line in one
 # line of its own, and several compositions in one call.
 #
-#   cmake -DINSPECT=... -DPREVIEW=... -DTRACE=... -DWORK=scratch -P command_line.cmake
+#   cmake -DINSPECT=... -DPREVIEW=... -DTRACE=... -DWORK=scratch [-DEMULATOR=wine-run -DRENDERS=OFF]
+#         -P command_line.cmake
+# EMULATOR runs the tools (wine for the Windows builds); RENDERS=OFF leaves
+# out the runs that render, which need a display there.
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/empty" "${WORK}/two/warn")
@@ -20,7 +23,7 @@ set(failures "")
 # case(TOOL EXIT STREAM REGEX ARGS...): STREAM is out or err, REGEX what the
 # first line of it must match. Exit 2 must come with exactly one line.
 function(case tool code stream regex)
-  execute_process(COMMAND "${${tool}}" ${ARGN} WORKING_DIRECTORY "${WORK}"
+  execute_process(COMMAND ${EMULATOR} "${${tool}}" ${ARGN} WORKING_DIRECTORY "${WORK}"
                   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
   string(REGEX REPLACE "\n.*" "" first "${${stream}}")
   set(why "")
@@ -69,7 +72,9 @@ case(PREVIEW 2 err "'empty' is a folder with no composition" empty -o a.png)
 case(PREVIEW 2 err "put \\{name\\} in it" two --sheet s.png)
 case(PREVIEW 2 err "--window plays one composition" two --window)
 case(PREVIEW 2 err "two compositions are named 'clean'" two/clean.xml clean.xml --sheet out/{name}.png)
-case(PREVIEW 1 out "^mova-preview: two/clean.xml$" two -o out/{name}.png --size 20x10)
+if(NOT RENDERS STREQUAL "OFF")
+  case(PREVIEW 1 out "^mova-preview: two/clean.xml$" two -o out/{name}.png --size 20x10)
+endif()
 
 case(TRACE 2 err "--fps needs a value" clean.xml --fps)
 case(TRACE 2 err "--fps takes a number above 0" clean.xml --fps fast)
@@ -82,15 +87,17 @@ if(failures)
 endif()
 
 # What the runs of several left: one output each, and one summary line each.
-execute_process(COMMAND "${PREVIEW}" two -o "out/{name}.png" --size 20x10 WORKING_DIRECTORY "${WORK}"
-                OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT out MATCHES "\nmova-preview: two/clean.xml: done\nmova-preview: two/warn.xml: failed\n$")
-  message(FATAL_ERROR "no summary line for each composition:\n${out}")
+if(NOT RENDERS STREQUAL "OFF")
+  execute_process(COMMAND ${EMULATOR} "${PREVIEW}" two -o "out/{name}.png" --size 20x10 WORKING_DIRECTORY "${WORK}"
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT out MATCHES "\nmova-preview: two/clean.xml: done\nmova-preview: two/warn.xml: failed\n$")
+    message(FATAL_ERROR "no summary line for each composition:\n${out}")
+  endif()
+  if(NOT EXISTS "${WORK}/out/clean.png" OR EXISTS "${WORK}/out/warn.png")
+    message(FATAL_ERROR "mova-preview: out/clean.png and no out/warn.png expected")
+  endif()
 endif()
-if(NOT EXISTS "${WORK}/out/clean.png" OR EXISTS "${WORK}/out/warn.png")
-  message(FATAL_ERROR "mova-preview: out/clean.png and no out/warn.png expected")
-endif()
-execute_process(COMMAND "${INSPECT}" two clean.xml WORKING_DIRECTORY "${WORK}" OUTPUT_VARIABLE out)
+execute_process(COMMAND ${EMULATOR} "${INSPECT}" two clean.xml WORKING_DIRECTORY "${WORK}" OUTPUT_VARIABLE out)
 string(REGEX MATCHALL "[^\n]+\\.xml: [0-9]+ layers?, [0-9]+ animated" summaries "${out}")
 list(LENGTH summaries count)
 if(NOT count EQUAL 3)

@@ -11,7 +11,13 @@
 #include <map>
 #include <memory>
 
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#include "platform/platform.h"
+#else
 #include <unistd.h>
+#endif
 
 namespace mova::bench {
 namespace {
@@ -194,7 +200,12 @@ size_t PlainRead(const HostApi& host, const std::string& path) {
 
 }  // namespace mova::bench
 
+#ifdef _WIN32
+// The library's clock: a Windows program links it instead of winmm's.
+uint32_t mova::platform::TickMilliseconds() { return mova::bench::Tick(); }
+#else
 // The library's clock (the POSIX stand-in of timeGetTime looks for it in the process).
 extern "C" __attribute__((visibility("default"))) uint32_t timeGetTime(void) {
     return mova::bench::Tick();
 }
+#endif

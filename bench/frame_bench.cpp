@@ -25,13 +25,13 @@
 #include <cstdint>
 #include <memory>
 
-#include "bench_host.h"
+#include "frame_player.h"
 #include "generator.h"
 #include "reference_loop.h"
 #include "model/node.h"
 #include "model/node_tracks.h"
 #include "session/lifecycle.h"
-#include "session/player.h"
+#include "session/session.h"
 
 namespace {
 
@@ -60,42 +60,27 @@ void CountPerLayer(benchmark::State& state, int32_t layers) {
 
 // Frames of the player on the document of `shape`, in `mode`.
 void RunPlayer(benchmark::State& state, const bench::DocumentShape& shape, int64_t mode) {
-    const bench::DocumentFiles& files = bench::WrittenDocument(shape, bench::BenchFolder());
-    auto s = std::make_unique<Session>();
-    s->host = bench::QuietHostApi();
-    s->bBindingPending = false;
-    uint32_t tick = 1000;
-    bench::SetTick(tick);
-    MovaPlayFile(*s, files.strXmlPath.c_str());
-    if (!MovaMainLoop(*s)) {
+    bench::FramePlayer player(shape);
+    if (!player.Loaded()) {
         state.SkipWithError("the composition did not load");
         return;
     }
-    MovaMainRender(*s);
-    if (mode == kFullScan) WalkTree(s->pRoot, ForceFullScan, nullptr);
-    const float duration = files.doc.fDuration;
+    if (mode == kFullScan) WalkTree(player.session().pRoot, ForceFullScan, nullptr);
     uint32_t seed = 12345;
     for (auto _ : state) {
         if (mode == kRandom) {
             seed = seed * 1664525u + 1013904223u;
-            MovaSetPause(*s, true, static_cast<float>(seed >> 8) / 16777216.0f * duration);
+            player.SeekTo(static_cast<float>(seed >> 8) / 16777216.0f * player.Duration());
         } else {
-            tick += 16;
-            bench::SetTick(tick);
-            if (MovaIsPlayFinished(*s)) MovaRestart(*s);
+            player.Step();
         }
-        MovaMainLoop(*s);
-        MovaMainRender(*s);
     }
     CountPerLayer(state, shape.nLayers);
-    MovaUnLoad(*s);
 }
 
 void Frame(benchmark::State& state) {
     const int64_t mode = state.range(1);
-    bench::DocumentShape shape;
-    shape.nLayers = static_cast<int32_t>(state.range(0));
-    shape.bSideData = true;   // loads faster; the tree is the one the inline document gives
+    bench::DocumentShape shape = bench::FrameWorkload(static_cast<int32_t>(state.range(0)));
     shape.bAnimated = mode != kStatic;
     RunPlayer(state, shape, mode);
     state.SetLabel(ModeName(mode));
@@ -124,30 +109,16 @@ void RunReference(benchmark::State& state, const bench::DocumentShape& shape, bo
 }
 
 void Reference(benchmark::State& state) {
-    bench::DocumentShape shape;
-    shape.nLayers = static_cast<int32_t>(state.range(0));
     const bool random = state.range(1) == kRandom;
-    RunReference(state, shape, random);
+    RunReference(state, bench::FrameWorkload(static_cast<int32_t>(state.range(0))), random);
     state.SetLabel(ModeName(state.range(1)));
 }
 
-bench::DocumentShape FlatShape(int64_t layers, int64_t keys) {
-    bench::DocumentShape shape;
-    shape.nLayers = static_cast<int32_t>(layers);
-    shape.nSamplesPerTrack = static_cast<int32_t>(keys);
-    shape.bSideData = true;
-    shape.bLinked = false;
-    shape.bCamera = false;
-    shape.nTrackMask = bench::kTrackBit(0) | bench::kTrackBit(1) | bench::kTrackBit(4) | bench::kTrackBit(7);
-    shape.fKeySpan = 10;
-    return shape;
-}
-
 void Frame2D(benchmark::State& state) {
-    RunPlayer(state, FlatShape(state.range(0), state.range(1)), kSequential);
+    RunPlayer(state, bench::FlatWorkload(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1))), kSequential);
 }
 void Reference2D(benchmark::State& state) {
-    RunReference(state, FlatShape(state.range(0), state.range(1)), false);
+    RunReference(state, bench::FlatWorkload(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1))), false);
 }
 
 void FlatSizes(benchmark::internal::Benchmark* b) {

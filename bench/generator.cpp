@@ -149,6 +149,25 @@ float SampleTime(const DocumentShape& shape, int32_t sample) {
     return static_cast<float>(sample) / kSampleRate;
 }
 
+DocumentShape FrameWorkload(int32_t layers) {
+    DocumentShape shape;
+    shape.nLayers = layers;
+    shape.bSideData = true;
+    return shape;
+}
+
+DocumentShape FlatWorkload(int32_t layers, int32_t keys) {
+    DocumentShape shape;
+    shape.nLayers = layers;
+    shape.nSamplesPerTrack = keys;
+    shape.bSideData = true;
+    shape.bLinked = false;
+    shape.bCamera = false;
+    shape.nTrackMask = kTrackBit(0) | kTrackBit(1) | kTrackBit(4) | kTrackBit(7);
+    shape.fKeySpan = 10;
+    return shape;
+}
+
 float DocumentDuration(const DocumentShape& shape) {
     float duration = shape.fKeySpan > 0 ? shape.fKeySpan
                                         : static_cast<float>(shape.nSamplesPerTrack) / kSampleRate;

@@ -42,6 +42,15 @@ float DocumentDuration(const DocumentShape& shape);
 // The number of components of a category's samples: 3, or 1 for a single number.
 int CategoryComponents(uint32_t category);
 
+// The frame benchmarks' workloads. FrameWorkload: layers on all eight
+// tracks with 300 samples each, half flat and half 3D, linked into a 4-ary
+// tree, an animated camera, the samples in the side data file (which loads
+// faster; the tree is the one the inline document gives). FlatWorkload:
+// unlinked flat layers on position, rotation, scale and opacity with `keys`
+// keys each spread over ten seconds, no camera.
+DocumentShape FrameWorkload(int32_t layers);
+DocumentShape FlatWorkload(int32_t layers, int32_t keys);
+
 struct GeneratedDocument {
     std::string strXml;
     std::string strData;    // the side data file; empty unless bSideData

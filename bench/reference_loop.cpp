@@ -107,12 +107,34 @@ void ReferenceLoop::Sample(int category, int32_t layer, float t, float* out, con
         }
         track.cursor[static_cast<size_t>(layer)] = s;
     }
+    const float* a = values + s * static_cast<uint32_t>(k);
     if (s == last || t <= times[s]) {
-        for (int c = 0; c < k; ++c) out[c] = values[s * k + c];
+        for (int c = 0; c < k; ++c) out[c] = a[c];
         return;
     }
     const float f = (t - times[s]) / (times[s + 1] - times[s]);
-    for (int c = 0; c < k; ++c) out[c] = values[s * k + c] + (values[(s + 1) * k + c] - values[s * k + c]) * f;
+    for (int c = 0; c < k; ++c) out[c] = a[c] + (a[k + c] - a[c]) * f;
+}
+
+void ReferenceLoop::Prefetch(int32_t layer) const {
+    for (const Track& track : tracks_) {
+        if (!track.animated) continue;
+        const size_t at = static_cast<size_t>(layer) * static_cast<size_t>(samples_) +
+                          track.cursor[static_cast<size_t>(layer)];
+        __builtin_prefetch(track.times.data() + at);
+        __builtin_prefetch(track.values.data() + at * static_cast<size_t>(track.components));
+    }
+}
+
+const float* ReferenceLoop::World(int32_t layer, const float* local) {
+    float* world = &world_[16 * static_cast<size_t>(layer)];
+    const int32_t parent = parent_[static_cast<size_t>(layer)];
+    if (parent >= 0) {
+        MultiplyAffine(local, &world_[16 * static_cast<size_t>(parent)], world);
+    } else {
+        std::copy(local, local + 16, world);
+    }
+    return world;
 }
 
 void ReferenceLoop::FlatLayer(int32_t layer, float t) {
@@ -127,13 +149,7 @@ void ReferenceLoop::FlatLayer(int32_t layer, float t) {
                        0, 0, scale[2], 0, 0, 0, 0, 1};
     local[12] = pos[0] - (anchor[0] * local[0] + anchor[1] * local[4]);
     local[13] = pos[1] - (anchor[0] * local[1] + anchor[1] * local[5]);
-    float* world = &world_[16 * static_cast<size_t>(layer)];
-    const int32_t parent = parent_[static_cast<size_t>(layer)];
-    if (parent >= 0) {
-        MultiplyAffine(local, &world_[16 * static_cast<size_t>(parent)], world);
-    } else {
-        std::copy(local, local + 16, world);
-    }
+    const float* world = World(layer, local);
     if (alpha >= 1) {
         Record& r = records_[static_cast<size_t>(recordCount_++)];
         r.matrix[12] = world[12];
@@ -169,13 +185,7 @@ void ReferenceLoop::SpatialLayer(int32_t layer, float t) {
         local[12 + j] = pos[j] - (anchor[0] * local[j] + anchor[1] * local[4 + j] + anchor[2] * local[8 + j]);
     }
     local[15] = 1;
-    float* world = &world_[16 * static_cast<size_t>(layer)];
-    const int32_t parent = parent_[static_cast<size_t>(layer)];
-    if (parent >= 0) {
-        MultiplyAffine(local, &world_[16 * static_cast<size_t>(parent)], world);
-    } else {
-        std::copy(local, local + 16, world);
-    }
+    const float* world = World(layer, local);
     // The drawing matrix: y and z exchanged, rows and columns.
     Record& r = records_[static_cast<size_t>(recordCount_)];
     static constexpr int kSwap[4] = {0, 2, 1, 3};
@@ -195,6 +205,7 @@ void ReferenceLoop::Frame(float t) {
     recordCount_ = 0;
     spatialCount_ = 0;
     for (int32_t layer = 0; layer < layers_; ++layer) {
+        if (layer + 2 < layers_) Prefetch(layer + 2);
         if (spatial_[static_cast<size_t>(layer)]) {
             SpatialLayer(layer, t);
         } else {

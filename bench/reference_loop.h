@@ -41,8 +41,12 @@ private:
 
     // Track `category`'s value at t for layer `layer`, or `fallback` when it is not animated.
     void Sample(int category, int32_t layer, float t, float* out, const float* fallback);
+    // The layer's world matrix from its local one and its parent's.
+    const float* World(int32_t layer, const float* local);
     void FlatLayer(int32_t layer, float t);
     void SpatialLayer(int32_t layer, float t);
+    // Asks for the segments `layer` read last, ahead of its turn.
+    void Prefetch(int32_t layer) const;
 
     int32_t layers_ = 0;
     int32_t samples_ = 0;

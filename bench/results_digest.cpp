@@ -6,6 +6,8 @@
 //
 //   mova_results_digest                  the generated compositions
 //   mova_results_digest a.xml b.xml ...  these documents (and their side files)
+//   mova_results_digest --check FILE     the generated compositions, compared
+//                                        with FILE's lines: exit 1 when they part
 //
 // Each composition plays 900 frames through MovaMainLoop and MovaMainRender:
 // steady steps of the clock, a seek (a pause at a random time, some before 0
@@ -18,6 +20,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -125,7 +129,8 @@ void HashNode(Node* node, void*) {
     gHash = kFnvStart;
     Mix(node->matWorld.m, sizeof(node->matWorld.m));
     Mix(node->matDraw.m, sizeof(node->matDraw.m));
-    Hash(15, node->fOpacity, node->nId, node->vecChildren.size());
+    // As 64 bits on every platform, so that the builds' digests compare.
+    Hash(15, node->fOpacity, node->nId, static_cast<uint64_t>(node->vecChildren.size()));
     gNodeSum += gHash * 0x9E3779B97F4A7C15ull;
     gHash = outer;
 }
@@ -162,15 +167,34 @@ uint64_t Play(const std::string& path, float duration) {
     return gHash;
 }
 
+std::string gLines;   // every line printed
+
 void PlayGenerated(const char* name, const bench::DocumentShape& shape) {
     const bench::DocumentFiles& files = bench::WrittenDocument(shape, bench::BenchFolder());
-    std::printf("%-12s %016llx\n", name, static_cast<unsigned long long>(Play(files.strXmlPath, files.doc.fDuration)));
+    char line[64];
+    std::snprintf(line, sizeof(line), "%-12s %016llx\n", name,
+                  static_cast<unsigned long long>(Play(files.strXmlPath, files.doc.fDuration)));
+    std::fputs(line, stdout);
+    gLines += line;
+}
+
+// The file's text with any carriage returns left out.
+std::string ReadLines(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string lines = text.str();
+    std::erase(lines, '\r');
+    return lines;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) {
+    const bool check = argc == 3 && std::string(argv[1]) == "--check";
+    // Read before the benchmark folder becomes the current one.
+    const std::string expected = check ? ReadLines(argv[2]) : std::string();
+    if (argc > 1 && !check) {
         for (int i = 1; i < argc; ++i) {
             std::printf("%s %016llx\n", argv[i], static_cast<unsigned long long>(Play(argv[i], 30.0f)));
         }
@@ -189,9 +213,19 @@ int main(int argc, char** argv) {
     shape.bLinked = false;
     shape.bCamera = false;
     PlayGenerated("flat", shape);
+    // Layers turned about z alone, upright: flat, then linked and half in 3D.
+    shape.nTrackMask = bench::kTrackBit(0) | bench::kTrackBit(1) | bench::kTrackBit(4) | bench::kTrackBit(7);
+    PlayGenerated("turned", shape);
+    shape.bLinked = true;
+    shape.bCamera = true;
+    PlayGenerated("turned3d", shape);
     bench::DocumentShape big;
     big.nLayers = 300;
     big.bSideData = true;
     PlayGenerated("big", big);
+    if (check && gLines != expected) {
+        std::fprintf(stderr, "the digests part from %s, which holds:\n%s", argv[2], expected.c_str());
+        return 1;
+    }
     return 0;
 }

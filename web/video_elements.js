@@ -38,10 +38,18 @@ const VideoElements = (() => {
     video.muted = true;
     video.playsInline = true;
     video.preload = "auto";
-    // bitmap: the latest picture, taken at bitmapTime; fresh until uploaded
-    // into `texture`; pending while the browser makes the next.
-    const entry = { path, video, url, ready: false, bitmap: null, bitmapTime: -1, fresh: false,
-                    texture: null, pending: false };
+    // bitmap: the latest picture, of pictureKey bitmapKey; fresh until
+    // uploaded into `texture`; pending while the browser makes the next.
+    const entry = { path, video, url, ready: false, live: false, counted: false, presented: 0,
+                    bitmap: null, bitmapKey: "", fresh: false, texture: null, pending: false };
+    if (video.requestVideoFrameCallback) {
+      entry.counted = true;
+      const presented = () => {
+        entry.presented += 1;
+        if (entry.url) video.requestVideoFrameCallback(presented);
+      };
+      video.requestVideoFrameCallback(presented);
+    }
     video.addEventListener("seeked", () => refresh(entry));
     video.addEventListener("loadeddata", () => {
       entry.ready = true;
@@ -67,7 +75,16 @@ const VideoElements = (() => {
     entry.video.removeAttribute("src");
     entry.video.load();
     URL.revokeObjectURL(entry.url);
+    entry.url = null;
     open.delete(id);
+  }
+
+  // Which picture the element shows: while it plays, the count of pictures
+  // it has presented (where the browser tells: requestVideoFrameCallback),
+  // so that a picture is taken once however often the page draws; paused,
+  // its position, which only a seek changes.
+  function pictureKey(entry) {
+    return entry.live && entry.counted ? `p${entry.presented}` : `t${entry.video.currentTime}`;
   }
 
   // Asks the browser for the element's current picture, unless it has it
@@ -76,13 +93,13 @@ const VideoElements = (() => {
   function refresh(entry) {
     const video = entry.video;
     if (!entry.ready || entry.pending || video.seeking || video.readyState < 2) return;
-    const time = video.currentTime;
-    if (entry.bitmap && entry.bitmapTime === time) return;
+    const key = pictureKey(entry);
+    if (entry.bitmap && entry.bitmapKey === key) return;
     entry.pending = true;
     createImageBitmap(video).then((bitmap) => {
       if (entry.bitmap) entry.bitmap.close();
       entry.bitmap = bitmap;
-      entry.bitmapTime = time;
+      entry.bitmapKey = key;
       entry.fresh = true;
     }, () => {}).finally(() => { entry.pending = false; });
   }
@@ -99,6 +116,7 @@ const VideoElements = (() => {
     const duration = Number.isFinite(video.duration) ? video.duration : Infinity;
     const target = Math.min(Math.max(0, seconds), duration);
     const live = playing && mod.movaRealTime && target < duration;
+    entry.live = live;
     if (live && video.paused) video.play().catch(() => {});
     if (!live && !video.paused) video.pause();
     const slack = live ? 0.25 : 0.001;
@@ -152,7 +170,7 @@ const VideoElements = (() => {
     for (const entry of open.values()) {
       refresh(entry);
       const { video } = entry;
-      if (!entry.ready || video.seeking || entry.pending || entry.bitmapTime !== video.currentTime) return false;
+      if (!entry.ready || video.seeking || entry.pending || entry.bitmapKey !== pictureKey(entry)) return false;
     }
     return true;
   }

@@ -285,7 +285,9 @@ async function openDocument(doc, { autoplay = true } = {}) {
   renderVideos();
   const name = doc.slice(ROOT.length + 1);
   if (!playing) {
-    const errors = state.api.fileErrors().trim();
+    // One line per file, however many loops asked for it, named as in the folder.
+    const errors = [...new Set(state.api.fileErrors().split("\n").filter(Boolean))]
+      .map((line) => line.split(`${ROOT}/`).join("")).join("; ");
     setStatus(`${name} does not play: ${errors || "the library refused it (see the diagnostic log)"}`, true);
     $("log-panel").open = true;
     return false;

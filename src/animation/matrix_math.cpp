@@ -1,6 +1,8 @@
 #include "animation/matrix_math.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "animation/trig.h"
 
@@ -16,7 +18,63 @@ Matrix4 FromRows(float m11, float m12, float m13, float m21, float m22, float m2
     return m;
 }
 
+constexpr uint32_t kSign = 0x80000000u;
+
+struct Bits {
+    uint32_t b[16];
+};
+
+Bits BitsOf(const Matrix4& m) {
+    Bits bits;
+    for (int i = 0; i < 16; ++i) bits.b[i] = std::bit_cast<uint32_t>(m.m[i]);
+    return bits;
+}
+
+// The element, or for a zero the zero of `zeroSign`.
+uint32_t Picked(uint32_t element, uint32_t zeroSign) {
+    return (element & ~kSign) != 0 ? element : zeroSign;
+}
+
 }  // namespace
+
+Matrix4 PermutationTimes(const int axis[4], const Matrix4& m) {
+    const Bits bits = BitsOf(m);
+    uint32_t columnSign[4];
+    for (int j = 0; j < 4; ++j) {
+        columnSign[j] = bits.b[j] & bits.b[4 + j] & bits.b[8 + j] & bits.b[12 + j] & kSign;
+    }
+    Matrix4 r;
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            r.m[i * 4 + j] = std::bit_cast<float>(Picked(bits.b[axis[i] * 4 + j], columnSign[j]));
+        }
+    }
+    return r;
+}
+
+Matrix4 TimesPermutation(const Matrix4& m, const int axis[4]) {
+    const Bits bits = BitsOf(m);
+    Matrix4 r;
+    for (int i = 0; i < 4; ++i) {
+        const uint32_t* row = bits.b + i * 4;
+        const uint32_t rowSign = row[0] & row[1] & row[2] & row[3] & kSign;
+        for (int j = 0; j < 4; ++j) r.m[i * 4 + j] = std::bit_cast<float>(Picked(row[axis[j]], rowSign));
+    }
+    return r;
+}
+
+bool IsFinite(const Matrix4& m) {
+    uint32_t nonFinite = 0;
+    for (float element : m.m) nonFinite |= (std::bit_cast<uint32_t>(element) & 0x7F800000u) == 0x7F800000u;
+    return !nonFinite;
+}
+
+bool IsIdentity(const Matrix4& m) {
+    static constexpr Matrix4 identity;
+    uint32_t differs = 0;
+    for (int i = 0; i < 16; ++i) differs |= std::bit_cast<uint32_t>(m.m[i]) ^ std::bit_cast<uint32_t>(identity.m[i]);
+    return differs == 0;
+}
 
 Matrix4 Translation(const Vec3& v) {
     Matrix4 m;
@@ -53,12 +111,7 @@ Quaternion YawPitchRollQuaternion(float yaw, float pitch, float roll) {
     SineCosine(yaw / 2, sy, cy);
     SineCosine(pitch / 2, sp, cp);
     SineCosine(roll / 2, sr, cr);
-    Quaternion q;
-    q.x = cy * sp * cr + sy * cp * sr;
-    q.y = sy * cp * cr - cy * sp * sr;
-    q.z = cy * cp * sr - sy * sp * cr;
-    q.w = cy * cp * cr + sy * sp * sr;
-    return q;
+    return QuaternionFromHalfAngles(sy, cy, sp, cp, sr, cr);
 }
 
 Matrix4 RotationMatrix(const Quaternion& q) {
@@ -98,19 +151,6 @@ Quaternion QuaternionFromMatrix(const Matrix4& m) {
         q.w = (m.at(0, 1) - m.at(1, 0)) * k;
     }
     return q;
-}
-
-Quaternion QuaternionProduct(const Quaternion& first, const Quaternion& then) {
-    // The Hamilton product then · first: with row vectors the quaternion
-    // applied first stands on the right.
-    const Quaternion& a = first;
-    const Quaternion& b = then;
-    Quaternion r;
-    r.x = b.w * a.x + b.x * a.w + b.y * a.z - b.z * a.y;
-    r.y = b.w * a.y - b.x * a.z + b.y * a.w + b.z * a.x;
-    r.z = b.w * a.z + b.x * a.y - b.y * a.x + b.z * a.w;
-    r.w = b.w * a.w - b.x * a.x - b.y * a.y - b.z * a.z;
-    return r;
 }
 
 Quaternion Slerp(const Quaternion& q1, const Quaternion& q2, float f) {

@@ -36,6 +36,20 @@ inline Matrix4 Multiply(const Matrix4& a, const Matrix4& b) {
     return r;
 }
 
+// Products with a permutation matrix P (ones at P[i][axis[i]], zeros
+// elsewhere; axis a permutation of 0..3) for a finite matrix m, to the bit:
+// each element is the one element the product picks plus products with
+// zeros, which carry the signs of the elements they multiply and can change
+// only a zero result (a sum of zeros is -0 when every term is). So the
+// result is the picked element, or where that is zero, the zero of the
+// row's (m · P) or column's (P · m) signs. With an infinity or a NaN in m
+// the zero products are NaNs: use Multiply.
+Matrix4 PermutationTimes(const int axis[4], const Matrix4& m);   // P · m
+Matrix4 TimesPermutation(const Matrix4& m, const int axis[4]);   // m · P, P[axis[j]][j] = 1
+bool IsFinite(const Matrix4& m);
+// Every element the identity's, to the bit (no -0).
+bool IsIdentity(const Matrix4& m);
+
 Matrix4 Translation(const Vec3& v);
 Matrix4 Scaling(const Vec3& s);
 Matrix4 RotationX(float radians);
@@ -48,13 +62,36 @@ Matrix4 YawPitchRollMatrix(float yaw, float pitch, float roll);
 // The quaternion of the same rotation, from the half angles.
 Quaternion YawPitchRollQuaternion(float yaw, float pitch, float roll);
 
+// YawPitchRollQuaternion from the sines and cosines of the half angles.
+// Inline, so that a caller passing constants has the exact folds of them
+// made (a product by 1, never one by 0).
+inline Quaternion QuaternionFromHalfAngles(float sy, float cy, float sp, float cp, float sr, float cr) {
+    Quaternion q;
+    q.x = cy * sp * cr + sy * cp * sr;
+    q.y = sy * cp * cr - cy * sp * sr;
+    q.z = cy * cp * sr - sy * sp * cr;
+    q.w = cy * cp * cr + sy * sp * sr;
+    return q;
+}
+
 // The rotation of a unit quaternion as a matrix, and back.
 Matrix4 RotationMatrix(const Quaternion& q);
 Quaternion QuaternionFromMatrix(const Matrix4& m);
 
 // The rotation `first` followed by `then`: RotationMatrix of the result is
-// RotationMatrix(first) · RotationMatrix(then).
-Quaternion QuaternionProduct(const Quaternion& first, const Quaternion& then);
+// RotationMatrix(first) · RotationMatrix(then). Inline for the same reason.
+inline Quaternion QuaternionProduct(const Quaternion& first, const Quaternion& then) {
+    // The Hamilton product then · first: with row vectors the quaternion
+    // applied first stands on the right.
+    const Quaternion& a = first;
+    const Quaternion& b = then;
+    Quaternion r;
+    r.x = b.w * a.x + b.x * a.w + b.y * a.z - b.z * a.y;
+    r.y = b.w * a.y - b.x * a.z + b.y * a.w + b.z * a.x;
+    r.z = b.w * a.z + b.x * a.y - b.y * a.x + b.z * a.w;
+    r.w = b.w * a.w - b.x * a.x - b.y * a.y - b.z * a.z;
+    return r;
+}
 
 // Spherical interpolation from q1 (f = 0) to q2 (f = 1) along the shorter
 // arc, not normalised.

@@ -1,9 +1,12 @@
 #include "animation/node_transform.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "animation/matrix_math.h"
 #include "animation/track_evaluation.h"
+#include "animation/trig.h"
 
 namespace mova {
 namespace {
@@ -12,6 +15,35 @@ namespace {
 constexpr double kRadiansToDegrees = 57.2957763671875;
 
 Vec3 Minus(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+bool IsPositiveZero(float value) { return std::bit_cast<uint32_t>(value) == 0; }
+
+// The rotation of the angles about x, y and z in degrees, as
+// YawPitchRollQuaternion forms it from their radians, to the bit. A layer turned
+// about z alone (the angles about x and y +0, whose half angles have the sine
+// +0 and the cosine 1 exactly) needs one sine and cosine, not three.
+Quaternion RotationOf(float rx, float ry, float rz) {
+    if (IsPositiveZero(rx) && IsPositiveZero(ry)) {
+        float sr, cr;
+        SineCosine(rz * kDegreesToRadians / 2, sr, cr);
+        return QuaternionFromHalfAngles(0.0f, 1.0f, 0.0f, 1.0f, sr, cr);
+    }
+    return YawPitchRollQuaternion(ry * kDegreesToRadians, rx * kDegreesToRadians,
+                                  rz * kDegreesToRadians);
+}
+
+// The rotation followed by the orientation. A static orientation of +0
+// degrees is the quaternion (+0, +0, +0, 1) exactly: the product with it is
+// formed with those constants, which the compiler folds where that is exact.
+Quaternion RotationThenOrientation(const Quaternion& rotation, const Quaternion& orientation,
+                                   bool upright) {
+    return upright ? QuaternionProduct(rotation, Quaternion{}) : QuaternionProduct(rotation, orientation);
+}
+
+bool IsUpright(const Node& node) {
+    return !IsAnimated(node.trackOrientation) && IsPositiveZero(node.vOrientation.x) &&
+           IsPositiveZero(node.vOrientation.y) && IsPositiveZero(node.vOrientation.z);
+}
 
 // Evaluates `track` into `value` when the track is animated.
 void Evaluate(const Node& node, const Track& track, const std::vector<Keyframe>& keys, float t,
@@ -47,8 +79,11 @@ void ComputeLayer(Node& node, float t, AnimationContext& context) {
                              &Vec3::y, context);
     Evaluate(node, node.trackScale, node.vecKeyScale, t, scale, context);
     Evaluate(node, node.trackAnchorPoint, node.vecKeyAnchorPoint, t, anchor, context);
+    const bool upright = IsUpright(node);
     Quaternion orientation;
-    if (IsAnimated(node.trackOrientation)) {
+    if (upright) {
+        // (+0, +0, +0, 1), as the default quaternion is.
+    } else if (IsAnimated(node.trackOrientation)) {
         EvaluateTrack(node, node.trackOrientation, node.vecKeyOrientation, t, nullptr, &orientation,
                       context.pNoiseTable);
     } else {
@@ -65,12 +100,18 @@ void ComputeLayer(Node& node, float t, AnimationContext& context) {
     }
 
     // The X/Y/Z rotation turns points first, the orientation after it.
-    Quaternion rotation = YawPitchRollQuaternion(ry * kDegreesToRadians, rx * kDegreesToRadians,
-                                                 rz * kDegreesToRadians);
-    Quaternion q = QuaternionProduct(rotation, orientation);
+    Quaternion q = RotationThenOrientation(RotationOf(rx, ry, rz), orientation, upright);
     // The anchor point is the pivot of scale and rotation and lands on the position.
     Matrix4 local = AffineTransformation(anchor, scale, anchor, q, Minus(position, anchor));
-    node.matWorld = node.pParent ? Multiply(local, node.pParent->matWorld) : local;
+    if (!node.pParent) {
+        node.matWorld = local;
+    } else if (IsIdentity(node.pParent->matWorld) && IsFinite(local)) {
+        // Most often the composition itself: the product moves no element.
+        static constexpr int kSame[4] = {0, 1, 2, 3};
+        node.matWorld = TimesPermutation(local, kSame);
+    } else {
+        node.matWorld = Multiply(local, node.pParent->matWorld);
+    }
 
     if (node.pParent) {
         // Opacity follows the document's nesting, not the links: a linked
@@ -103,11 +144,12 @@ void ComputeCamera(Node& node, float t, AnimationContext& context) {
 }  // namespace
 
 Matrix4 ExchangeYZ(const Matrix4& m) {
-    // Two full products, as the exchange has always been formed: a product
-    // with the zeros of X turns a negative zero or an infinity elsewhere in
-    // the row into a different result than moving the elements would.
+    // X · m · X as two full products, the exchange as it has always been
+    // formed; for finite matrices the same bits by moving elements.
     static constexpr Matrix4 x{{1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1}};
-    return Multiply(Multiply(x, m), x);
+    static constexpr int kAxis[4] = {0, 2, 1, 3};
+    if (!IsFinite(m)) return Multiply(Multiply(x, m), x);
+    return TimesPermutation(PermutationTimes(kAxis, m), kAxis);
 }
 
 void ComputeNodeTransform(Node& node, float t, AnimationContext& context) {

@@ -90,7 +90,7 @@ SampleBracket ScanSamples(const std::vector<SerialSample>& samples, float shift,
 
 SampleBracket BisectSamples(const std::vector<SerialSample>& samples, float shift, float time) {
     // A time or shift that is not a number compares with no sample, as in the scan.
-    if (std::isnan(time) || std::isnan(shift)) return {};
+    if (IsNaN(time) || IsNaN(shift)) return {};
     size_t low = 0, high = samples.size();
     while (low < high) {
         size_t mid = low + (high - low) / 2;
@@ -113,7 +113,7 @@ bool SamplesAscending(const std::vector<SerialSample>& samples) {
     float previous = -std::numeric_limits<float>::infinity();
     for (const SerialSample& sample : samples) {
         float time = sample.fTime;
-        if (!std::isfinite(time) || time < previous) return false;
+        if (!IsFinite(time) || time < previous) return false;
         previous = time;
     }
     return true;
@@ -188,7 +188,7 @@ void PrepareSampleSearch(Track& track) {
     float first = samples.front().fTime, last = samples.back().fTime;
     if (!(last > first)) return;
     float perSecond = static_cast<float>(samples.size() - 1) / (last - first);
-    if (!std::isfinite(perSecond)) return;
+    if (!IsFinite(perSecond)) return;
     track.fFirstSampleTime = first;
     track.fSamplesPerSecond = perSecond;
 }

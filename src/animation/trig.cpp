@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "model/numeric.h"
+
 namespace mova {
 namespace {
 
@@ -91,8 +93,6 @@ double CosineKernel(double r) {
     return 1 + z * (-0.5 + z * (1.0 / 24 + z * (-1.0 / 720 + z * (1.0 / 40320 +
                     z * (-1.0 / 3628800 + z * (1.0 / 479001600.0))))));
 }
-
-bool IsFinite(float x) { return (std::bit_cast<uint32_t>(x) & 0x7F800000u) != 0x7F800000u; }
 
 // ---- arc tangent ----
 

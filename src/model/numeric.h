@@ -1,14 +1,26 @@
-// Float-to-integer conversions with defined results for every input.
+// Float-to-integer conversions with defined results for every input, and
+// the classification of floats.
 //
 // Every conversion of a float or double to an integer in the library goes
 // through these, so that NaN and out-of-range values give what the 32-bit x86
 // truncating conversions give instead of undefined behaviour.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
 namespace mova {
+
+// std::isnan and std::isfinite, as tests of the bits: some C runtimes answer
+// them with a call (MinGW's classifies the value first), which the frame
+// should not pay.
+inline bool IsNaN(float value) {
+    return (std::bit_cast<uint32_t>(value) & 0x7FFFFFFFu) > 0x7F800000u;
+}
+inline bool IsFinite(float value) {
+    return (std::bit_cast<uint32_t>(value) & 0x7F800000u) != 0x7F800000u;
+}
 
 // Truncation toward zero to a signed 32-bit integer; NaN and values outside
 // the range give INT32_MIN (the x86 "integer indefinite").

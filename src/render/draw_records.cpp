@@ -37,6 +37,10 @@ DrawRecord* NextRecord(DrawList& list, DrawRecordPool& pool) {
     }
     // Room in the list first: once a record is taken nothing may fail.
     if (!Reserve(list.vecRecords, list.vecRecords.size() + 1)) return nullptr;
+    // And room in the pool for every record the list can hold, so that the
+    // recycling after this frame needs none (a pool without it loses the
+    // records it cannot keep, no more).
+    Reserve(pool.vecSpare, pool.vecSpare.size() + list.vecRecords.capacity());
     std::unique_ptr<DrawRecord> record = TakeSpare(pool);
     if (!record) return nullptr;
     list.vecRecords.push_back(std::move(record));

@@ -128,7 +128,7 @@ void MovaUnLoad(Session& s) {
 bool MovaIsPlayFinished(const Session& s) {
     if (!s.pRoot) return true;
     float difference = std::fabs(Duration(s) - s.fCompositionTime);
-    if (std::isnan(difference)) return false;
+    if (IsNaN(difference)) return false;
     return difference <= 0.001;
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <random>
 
 #include "animation/matrix_math.h"
@@ -131,6 +133,37 @@ TEST(MatrixMath, SlerpTakesTheShorterArcAndIgnoresTheSign) {
     for (float f : {0.0f, 0.3f, 0.5f, 1.0f}) {
         EXPECT_TRUE(MatricesNear(RotationMatrix(Slerp(q, negated, f)), RotationMatrix(q), 1e-5f));
     }
+}
+
+// Moving elements must give what the products give, signed zeros included.
+TEST(MatrixMath, ProductsWithAPermutationAsMultiplyToTheBit) {
+    const float values[] = {0.0f, -0.0f, 0.0f, -0.0f, 0.0f, -0.0f, 1.0f, -2.5f, 1e-45f, -3e38f};
+    const int axes[][4] = {{0, 1, 2, 3}, {0, 2, 1, 3}, {3, 0, 1, 2}, {1, 0, 3, 2}};
+    std::mt19937 random(11);
+    for (const auto& axis : axes) {
+        Matrix4 p;
+        for (int i = 0; i < 4; ++i) {
+            for (int j = 0; j < 4; ++j) p.at(i, j) = axis[i] == j ? 1.0f : 0.0f;
+        }
+        Matrix4 pTransposed;
+        for (int i = 0; i < 4; ++i) {
+            for (int j = 0; j < 4; ++j) pTransposed.at(i, j) = p.at(j, i);
+        }
+        for (int round = 0; round < 5000; ++round) {
+            Matrix4 m;
+            for (float& element : m.m) element = values[random() % std::size(values)];
+            const Matrix4 left = PermutationTimes(axis, m), right = TimesPermutation(m, axis);
+            const Matrix4 leftProduct = Multiply(p, m), rightProduct = Multiply(m, pTransposed);
+            for (int i = 0; i < 16; ++i) {
+                ASSERT_EQ(std::bit_cast<uint32_t>(left.m[i]), std::bit_cast<uint32_t>(leftProduct.m[i])) << i;
+                ASSERT_EQ(std::bit_cast<uint32_t>(right.m[i]), std::bit_cast<uint32_t>(rightProduct.m[i])) << i;
+            }
+        }
+    }
+    Matrix4 notIdentity;
+    notIdentity.at(2, 1) = -0.0f;
+    EXPECT_TRUE(IsIdentity(Matrix4{}));
+    EXPECT_FALSE(IsIdentity(notIdentity));
 }
 
 TEST(MatrixMath, TransformCoordDividesByW) {

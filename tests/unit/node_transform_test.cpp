@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <random>
 
 #include "animation/expression.h"
 #include "animation/matrix_math.h"
@@ -128,6 +133,65 @@ TEST_F(Transform, DrawingMatrixExchangesTheYAndZAxes) {
     Matrix4 exchanged = ExchangeYZ(m);
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) EXPECT_EQ(exchanged.at(i, j), m.at(axis[i], axis[j])) << i << j;
+    }
+}
+
+// A layer turned about z alone, upright, takes a shorter way to its
+// matrices: the same bits as the whole rotation and orientation.
+TEST_F(Transform, TurnedAboutZAloneAsTheWholeRotation) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float angles[] = {0.0f, -0.0f, 30.0f, -135.5f, 90.0f, 180.0f, 1e9f, -3e38f, inf,
+                            std::numeric_limits<float>::quiet_NaN()};
+    const Vec3 scales[] = {{1, 1, 1}, {0, -0.0f, 2}, {-1.5f, 0.25f, -0.0f}};
+    Node& parent = tree.Add(tree.root());
+    Node& node = tree.Add(parent);
+    parent.matWorld = Multiply(RotationX(0.7f), Matrix4{});
+    parent.matWorld.at(3, 1) = -0.0f;
+    for (float angle : angles) {
+        for (const Vec3& scale : scales) {
+            node.vRotate = {0, 0, angle};
+            node.vScale = scale;
+            node.vPos = {3, -0.0f, 0};
+            node.vAnchorPoint = {-0.0f, 8, 0};
+            Compute(node);
+            const Quaternion q = QuaternionProduct(
+                YawPitchRollQuaternion(0.0f * kDegreesToRadians, 0.0f * kDegreesToRadians, angle * kDegreesToRadians),
+                YawPitchRollQuaternion(0, 0, 0));
+            const Vec3 offset = {3 - -0.0f, -0.0f - 8, 0 - 0.0f};
+            const Matrix4 world = Multiply(AffineTransformation(node.vAnchorPoint, scale, node.vAnchorPoint, q, offset),
+                                           parent.matWorld);
+            static constexpr Matrix4 x{{1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1}};
+            const Matrix4 draw = Multiply(Multiply(x, world), x);
+            for (int i = 0; i < 16; ++i) {
+                ASSERT_EQ(std::bit_cast<uint32_t>(node.matWorld.m[i]), std::bit_cast<uint32_t>(world.m[i]))
+                    << angle << ", element " << i;
+                ASSERT_EQ(std::bit_cast<uint32_t>(node.matDraw.m[i]), std::bit_cast<uint32_t>(draw.m[i]))
+                    << angle << ", element " << i;
+            }
+        }
+    }
+}
+
+// The exchange moves elements instead of multiplying; the products' signed
+// zeros, infinities and NaNs must come out as the products make them.
+TEST(ExchangeYZ, AsTheTwoProductsToTheBit) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float palette[] = {0.0f, -0.0f, 0.0f, -0.0f, 1.0f, -2.5f, 1e-45f, -3e38f, 7.0f, inf, -inf,
+                             std::numeric_limits<float>::quiet_NaN()};
+    static constexpr Matrix4 x{{1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1}};
+    std::mt19937 random(7);
+    for (int round = 0; round < 20000; ++round) {
+        // Mostly finite matrices, most elements zeros, as layers' matrices are.
+        const size_t choices = round % 4 == 0 ? std::size(palette) : std::size(palette) - 3;
+        Matrix4 m;
+        for (float& element : m.m) element = palette[random() % choices];
+        const Matrix4 expected = Multiply(Multiply(x, m), x), actual = ExchangeYZ(m);
+        for (int i = 0; i < 16; ++i) {
+            // Which NaN a product of two NaNs gives is the compiler's choice of operand order.
+            if (std::isnan(expected.m[i]) && std::isnan(actual.m[i])) continue;
+            ASSERT_EQ(std::bit_cast<uint32_t>(actual.m[i]), std::bit_cast<uint32_t>(expected.m[i]))
+                << "round " << round << ", element " << i;
+        }
     }
 }
 

@@ -243,10 +243,11 @@ TEST(SteadyFrames, DrawWithoutAllocating) {
         RenderFrame(host, &tree.root(), camera, identity, folder, 1.0f, list, pool, &GetVideoPlayer());
     };
 
-    for (int n = 0; n < 3; ++n) frame(n);
+    // Only the first frame grows the list, the pool and the sort's storage.
+    frame(0);
     gDraws = 0;
     test::StartCountingAllocations();
-    for (int n = 3; n < 13; ++n) frame(n);
+    for (int n = 1; n < 11; ++n) frame(n);
     EXPECT_EQ(test::StopCountingAllocations(), 0u);
     EXPECT_EQ(gDraws, 10 * 56);
 

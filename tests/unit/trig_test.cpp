@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "animation/trig.h"
+#include "model/numeric.h"
 
 namespace mova {
 namespace {
@@ -132,6 +133,18 @@ TEST(Trig, EdgeValuesAsTheCFunctions) {
     }
     EXPECT_TRUE(std::isnan(ArcTangent2(nan, 1.0f)));
     EXPECT_TRUE(std::isnan(ArcTangent2(1.0f, nan)));
+}
+
+TEST(Trig, FloatsClassifiedAsTheCFunctions) {
+    for (uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 4093) {
+        const float x = FromBits(static_cast<uint32_t>(bits));
+        ASSERT_EQ(IsNaN(x), std::isnan(x)) << std::hex << bits;
+        ASSERT_EQ(IsFinite(x), std::isfinite(x)) << std::hex << bits;
+    }
+    for (uint32_t bits : {0x7F7FFFFFu, 0x7F800000u, 0x7F800001u, 0x7FC00000u, 0xFF800000u, 0xFFFFFFFFu, 0x80000000u}) {
+        EXPECT_EQ(IsNaN(FromBits(bits)), std::isnan(FromBits(bits))) << std::hex << bits;
+        EXPECT_EQ(IsFinite(FromBits(bits)), std::isfinite(FromBits(bits))) << std::hex << bits;
+    }
 }
 
 // The point of computing these in the library: every build gives these

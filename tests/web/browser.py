@@ -153,6 +153,10 @@ class Browser:
         node = self._call("DOM.querySelector", session=True, nodeId=root, selector=selector)["nodeId"]
         self._call("DOM.setFileInputFiles", session=True, nodeId=node, files=list(paths))
 
+    def allow_downloads(self, folder):
+        """Downloads of the page go to `folder`, without asking."""
+        self._call("Browser.setDownloadBehavior", behavior="allow", downloadPath=folder)
+
     def screenshot_png(self):
         import base64
         data = self._call("Page.captureScreenshot", session=True, format="png")["data"]

@@ -128,6 +128,13 @@ def setUpModule():
         f.write(b"\0\0\0\x18ftypmp42" + bytes(range(256)) * 8)
     shutil.copytree(os.path.join(SOURCE, "examples", "showcase"), os.path.join(root, "clipless"))
     os.remove(os.path.join(root, "clipless", "showcase", "clip.mp4"))
+    # ...and with a video layer narrower than the clip's frames.
+    shutil.copytree(os.path.join(SOURCE, "examples", "showcase"), os.path.join(root, "narrow"))
+    document = os.path.join(root, "narrow", "showcase.xml")
+    with open(document) as f:
+        text = f.read()
+    with open(document, "w") as f:
+        f.write(text.replace("<width>112</width>", "<width>100</width>", 1))
     server = StaticServer(root)
     browser = Browser(chromium)
     page = (browser, server, root)
@@ -178,6 +185,18 @@ class OpeningFolders(unittest.TestCase):
                 evaluate("viewer.driveTo(0)")
                 golden = read_png(os.path.join(GOLDEN, "%s_000.png" % example))
                 self.assertEqual(compare(golden, output()), "")
+
+
+    def test_a_folder_missing_an_image_says_which(self):
+        folder = os.path.join(page[2], "holes")
+        if not os.path.isdir(folder):
+            shutil.copytree(os.path.join(SOURCE, "examples", "flat"), folder)
+            os.remove(os.path.join(folder, "flat", "glow.png"))
+        browser, server, _ = page
+        files = served_files(folder)
+        self.assertFalse(evaluate("viewer.openUrls(%s, %s, {autoplay: false})" % (js(server.url + "holes/"), js(files))))
+        self.assertEqual(evaluate("document.getElementById('status').textContent"),
+                         "holes/flat.xml does not play: holes/flat/glow.png: no such file among those given to the page")
 
 
 class Scrubbing(unittest.TestCase):
@@ -273,6 +292,50 @@ def mean_difference(a, b):
     return sum(abs(p - q) for p, q in zip(a, b)) / len(a)
 
 
+def wait_for(condition, seconds=10):
+    """Polls the page until `condition` (an expression) holds; its value."""
+    return evaluate("new Promise(r => { const end = performance.now() + %d;"
+                    " (function poll() { const v = (%s); v || performance.now() > end ? r(v) : setTimeout(poll, 20); })(); })"
+                    % (seconds * 1000, condition))
+
+
+class Playback(unittest.TestCase):
+    def test_plays_to_the_end_then_loops_or_stops(self):
+        # In the page's real time: from just before the end of flat (2 s).
+        cases = [(True, "viewer.time() < 1", "Pause"), (False, "viewer.time() === 2", "Play")]
+        for loop, reached, button in cases:
+            with self.subTest(loop=loop):
+                open_folder("flat")
+                evaluate("document.getElementById('loop').checked = %s" % js(loop))
+                evaluate("viewer.scrubTo(1.9)")
+                evaluate("document.getElementById('play').click()")
+                self.assertTrue(wait_for(reached), evaluate("viewer.timeText()"))
+                # Stopped at the end it stays there; looping it plays on.
+                wait_for("false", 0.3)
+                self.assertEqual(evaluate("document.getElementById('play').textContent"), button)
+                evaluate("viewer.pause()")
+
+    def test_the_diagnostic_log_goes_to_the_page(self):
+        self.assertIn("Mova Init Success!", evaluate("document.getElementById('log').textContent"))
+
+    def test_saves_the_frame_shown_as_png(self):
+        folder = tempfile.mkdtemp(prefix="mova-web-save-")
+        try:
+            page[0].allow_downloads(folder)
+            open_folder("flat")
+            evaluate("viewer.scrubTo(%s)" % js(25 / FPS))
+            evaluate("document.getElementById('save').click()")
+            saved = os.path.join(folder, "flat_025.png")
+            for _ in range(250):
+                if os.path.exists(saved) and not os.path.exists(saved + ".crdownload"):
+                    break
+                wait_for("false", 0.02)
+            golden = read_png(os.path.join(GOLDEN, "flat_025.png"))
+            self.assertEqual(compare(golden, read_png(saved)[2]), "")
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+
 class VideoLayer(unittest.TestCase):
     def note(self):
         return evaluate("document.getElementById('videos').textContent")
@@ -307,14 +370,19 @@ class VideoLayer(unittest.TestCase):
 
     def test_says_why_a_clip_is_not_shown(self):
         cases = [("undecodable", "is not shown: the browser cannot decode it"),
-                 ("clipless", "is not shown: the file is not in the folder given to the page")]
+                 ("clipless", "is not shown: the file is not in the folder given to the page"),
+                 ("narrow", "is not shown: its frames are 112 x 64, the layer 100 x 64")]
         for folder, why in cases:
             with self.subTest(folder=folder):
                 open_folder(folder)
-                evaluate("viewer.driveTo(200)")
-                evaluate("new Promise(r => setTimeout(r, 500))")   # the decoder's verdict
-                evaluate("viewer.driveTo(240)")
-                self.assertIn('Video layer "Video" (clip.mp4, line 53) ' + why, self.note())
+                expected = 'Video layer "Video" (clip.mp4, line 53) ' + why
+                # The decoder's verdict comes in the browser's time; frames show it.
+                for k in range(200):
+                    evaluate("viewer.driveTo(%d)" % (k * 40))
+                    if expected in self.note():
+                        break
+                    wait_for("false", 0.02)
+                self.assertIn(expected, self.note())
 
 
 if __name__ == "__main__":

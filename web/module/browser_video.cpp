@@ -43,7 +43,7 @@ namespace {
 
 class Frame final : public VyrVideoFrame {
 public:
-    bool GetData(int* width, int* height, void** pixels) override {
+    VyrTruth GetData(int* width, int* height, void** pixels) override {
         if (!bLocked || !width || !height || !pixels) return false;
         *width = nWidth;
         *height = nHeight;
@@ -60,7 +60,7 @@ public:
 class ElementVideo final : public VyrVideoDecoder {
 public:
     // A file the browser will not play leaves the video before it open.
-    bool Open(const char* path, int) override {
+    VyrTruth Open(const char* path, int) override {
         if (!path || !*path) return false;
         std::string native(path);
         for (char& c : native) {
@@ -105,7 +105,7 @@ public:
     void Unused11() override {}
     void Unused12() override {}
 
-    bool SkipFrame() override { return !nId_; }
+    VyrTruth SkipFrame() override { return !nId_; }
 
     // The element's picture nearest the position; null until the browser has
     // decoded one.
@@ -131,7 +131,7 @@ public:
         nAnchorTick_ = MovaVideoTick();
     }
 
-    bool HasOpenVideo() override { return nId_ != 0; }
+    VyrTruth HasOpenVideo() override { return nId_ != 0; }
 
     // The picture behind `pixels` into `texture` at (x, y), when they are the
     // pixels of this module's frame.

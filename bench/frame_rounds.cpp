@@ -1,0 +1,96 @@
+// Frames of the player beside the plain reference loop, without a benchmark
+// library, so that the same program builds for Linux and for 32-bit Windows
+// (run under wine) and the two builds' figures can be set side by side.
+//
+//   mova_frame_rounds [rounds]
+//
+// Each workload is loaded once and run for `rounds` rounds of about a fifth of
+// a second each, player and reference loop in turn; the program prints, per workload,
+// the medians over the rounds of nanoseconds per layer and frame as CSV:
+//   workload,layers,player_ns,reference_ns
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "frame_player.h"
+#include "reference_loop.h"
+
+namespace {
+
+using namespace mova;
+using Clock = std::chrono::steady_clock;
+
+struct Workload {
+    std::string name;
+    bench::DocumentShape shape;
+    std::vector<double> player, reference;
+};
+
+// Nanoseconds per call of `frame`, over at least a fifth of a second.
+double TimePerFrame(const std::function<void()>& frame) {
+    frame();
+    int64_t frames = 0;
+    const Clock::time_point start = Clock::now();
+    Clock::duration elapsed{};
+    do {
+        for (int i = 0; i < 4; ++i) frame();
+        frames += 4;
+        elapsed = Clock::now() - start;
+    } while (elapsed < std::chrono::milliseconds(200));
+    return std::chrono::duration<double, std::nano>(elapsed).count() / static_cast<double>(frames);
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// One workload loaded once, then its rounds: the player and the reference
+// loop one after the other.
+void Measure(Workload& w, int rounds) {
+    const double layers = w.shape.nLayers;
+    bench::FramePlayer player(w.shape);
+    if (!player.Loaded()) {
+        std::fprintf(stderr, "%s: the composition did not load\n", w.name.c_str());
+        std::exit(1);
+    }
+    bench::ReferenceLoop loop(w.shape);
+    const float duration = bench::DocumentDuration(w.shape);
+    float t = 0, sink = 0;
+    for (int r = 0; r < rounds; ++r) {
+        w.player.push_back(TimePerFrame([&player] { player.Step(); }) / layers);
+        w.reference.push_back(TimePerFrame([&] {
+                                  t += 0.016f;
+                                  if (t > duration) t = 0;
+                                  loop.Frame(t);
+                                  sink += loop.Checksum();
+                              }) /
+                              layers);
+    }
+    if (sink == 12345.0f) std::puts("");   // keeps the checksums
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    std::vector<Workload> workloads;
+    for (int32_t layers : {100, 1000, 10000}) {
+        workloads.push_back({"3d", bench::FrameWorkload(layers), {}, {}});
+    }
+    for (int32_t layers : {1000, 10000}) {
+        workloads.push_back({"2d", bench::FlatWorkload(layers, 30), {}, {}});
+    }
+    for (Workload& w : workloads) Measure(w, rounds);
+    std::puts("workload,layers,player_ns,reference_ns");
+    for (const Workload& w : workloads) {
+        std::printf("%s,%d,%.1f,%.1f\n", w.name.c_str(), w.shape.nLayers, Median(w.player),
+                    Median(w.reference));
+    }
+    return 0;
+}

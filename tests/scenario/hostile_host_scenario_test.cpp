@@ -24,12 +24,14 @@ namespace {
 
 const Exports& M() { return Process().mova; }
 
-// Two seconds: a flat image, a 3D image and a video layer that starts 0.5 s
-// into its video, so that it seeks before it plays.
+// Two seconds: a flat image (moved by the samples of the side file, when
+// there is one), a 3D image and a video layer that starts 0.5 s into its
+// video, so that it seeks before it plays.
 constexpr const char* kLayers = R"(<composition id="0">
   <width>320</width><height>180</height><time>0 2 0 0</time>
   <children>
-    <layer id="1"><file_name>flat.png</file_name><pos>40, 30, 0</pos><alpha>50</alpha><time>0 2 0 0</time></layer>
+    <layer id="1"><file_name>flat.png</file_name><pos>40, 30, 0</pos><alpha>50</alpha><time>0 2 0 0</time>
+      <keyframes_serial category="pos" data="4 0"/></layer>
     <layer id="2"><file_name>card.png</file_name><is_3d>1</is_3d><width>16</width><height>16</height>
       <time>0 2 0 0</time></layer>
     <layer id="3"><file_name>clip.mp4</file_name><is_mp4>1</is_mp4><width>8</width><height>8</height>
@@ -213,6 +215,57 @@ TEST_F(HostileHost, AHeldCompositionQueuesOneSeekAndPlaysNothing) {
 #if !defined(_WIN32)
     EXPECT_GE(Count(running, "video.Play(1)"), 1);
 #endif
+}
+
+// The composition's side file read through a host whose packed files
+// misbehave. A tell offset by a constant, everywhere, a size over-reported
+// and a file that grew after its size was asked change nothing but the
+// tell's own answers; reads that deliver less, a size under-reported and a
+// file that shrank leave samples out, never in; whatever happens, the composition plays and every
+// object comes back.
+TEST_F(HostileHost, SideDataOnPackedFilesThatMisbehave) {
+    DataBytes side;
+    side.Int(0).Int(3).Floats({0, 10, 20, 0}).Floats({1, 30, 40, 0}).Floats({2, 50, 60, 0});
+    WriteFile("layers.data", side.bytes());
+    const auto withoutTells = [](const Calls& calls) {
+        Calls kept;
+        for (const std::string& call : calls) {
+            if (!StartsWith(call, "Vyr_PakFTell(")) kept.push_back(call);
+        }
+        return kept;
+    };
+    const Calls expected = withoutTells(PlayLayers(4));
+    struct Case {
+        const char* what;
+        std::function<void()> host;
+        bool same;
+    } cases[] = {
+        {"a tell 4096 off", [] { RecSetTellBias(4096, 0); }, true},
+        {"a tell 4096 below", [] { RecSetTellBias(-4096, 0); }, true},
+        {"a file that grew", [] { RecSetSizeChange(64); }, true},
+        {"reads that deliver nothing", [] { RecSetReadLimit(0); }, false},
+        {"reads of 20 bytes", [] { RecSetReadLimit(20); }, false},
+        {"a size under-reported", [] { RecSetTellBias(-20, 1); }, false},
+        {"a size over-reported", [] { RecSetTellBias(1 << 20, 1); }, true},
+        {"a file that shrank", [] { RecSetSizeChange(-20); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        WriteFile("layers.data", side.bytes());
+        RecSetHostileFiles(".data");
+        c.host();
+        const Calls calls = withoutTells(PlayLayers(4));
+        if (c.same) {
+            EXPECT_EQ(calls, expected);
+        } else {
+            EXPECT_NE(calls, expected);   // samples left out move the flat layer elsewhere
+        }
+        EXPECT_EQ(Count(calls, "Vyr_GameCameraRestoreLastSave()"), 4);
+        EXPECT_EQ(RecLive("*"), 0);
+        EXPECT_EQ(RecFaults(), 0);
+    }
+    std::filesystem::remove("layers.data");
 }
 
 #if !defined(_WIN32)

@@ -63,19 +63,6 @@ Matrix4 TimesPermutation(const Matrix4& m, const int axis[4]) {
     return r;
 }
 
-bool IsFinite(const Matrix4& m) {
-    uint32_t nonFinite = 0;
-    for (float element : m.m) nonFinite |= (std::bit_cast<uint32_t>(element) & 0x7F800000u) == 0x7F800000u;
-    return !nonFinite;
-}
-
-bool IsIdentity(const Matrix4& m) {
-    static constexpr Matrix4 identity;
-    uint32_t differs = 0;
-    for (int i = 0; i < 16; ++i) differs |= std::bit_cast<uint32_t>(m.m[i]) ^ std::bit_cast<uint32_t>(identity.m[i]);
-    return differs == 0;
-}
-
 Matrix4 Translation(const Vec3& v) {
     Matrix4 m;
     m.at(3, 0) = v.x, m.at(3, 1) = v.y, m.at(3, 2) = v.z;

@@ -6,6 +6,9 @@
 // turns the x axis into the y axis. Everything is single precision.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+
 #include "model/types.h"
 
 namespace mova {
@@ -46,9 +49,43 @@ inline Matrix4 Multiply(const Matrix4& a, const Matrix4& b) {
 // the zero products are NaNs: use Multiply.
 Matrix4 PermutationTimes(const int axis[4], const Matrix4& m);   // P · m
 Matrix4 TimesPermutation(const Matrix4& m, const int axis[4]);   // m · P, P[axis[j]][j] = 1
-bool IsFinite(const Matrix4& m);
+
+inline bool IsFinite(const Matrix4& m) {
+    uint32_t nonFinite = 0;
+    for (float element : m.m) nonFinite |= (std::bit_cast<uint32_t>(element) & 0x7F800000u) == 0x7F800000u;
+    return !nonFinite;
+}
+
 // Every element the identity's, to the bit (no -0).
-bool IsIdentity(const Matrix4& m);
+inline bool IsIdentity(const Matrix4& m) {
+    static constexpr Matrix4 identity;
+    uint32_t differs = 0;
+    for (int i = 0; i < 16; ++i) differs |= std::bit_cast<uint32_t>(m.m[i]) ^ std::bit_cast<uint32_t>(identity.m[i]);
+    return differs == 0;
+}
+
+// True when no element of the fourth column has its sign bit set, as in an
+// affine transform's (+0, +0, +0, 1).
+inline bool FourthColumnUnsigned(const Matrix4& m) {
+    return ((std::bit_cast<uint32_t>(m.m[3]) | std::bit_cast<uint32_t>(m.m[7]) |
+             std::bit_cast<uint32_t>(m.m[11]) | std::bit_cast<uint32_t>(m.m[15])) & 0x80000000u) == 0;
+}
+
+// P · m · P^T (P as for PermutationTimes) for a finite m of which
+// FourthColumnUnsigned holds, to the bit, without the two passes: element
+// (i, j) is m's (axis[i], axis[j]), a zero as +0. Each row of P · m keeps an
+// unsigned fourth-column element, so every zero of the second product is +0.
+// With the identity for axis it is m · P = m · I as TimesPermutation forms it.
+inline Matrix4 PermutedAffine(const int axis[4], const Matrix4& m) {
+    Matrix4 r;
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            const uint32_t bits = std::bit_cast<uint32_t>(m.m[axis[i] * 4 + axis[j]]);
+            r.m[i * 4 + j] = std::bit_cast<float>((bits & 0x7FFFFFFFu) != 0 ? bits : 0u);
+        }
+    }
+    return r;
+}
 
 Matrix4 Translation(const Vec3& v);
 Matrix4 Scaling(const Vec3& s);

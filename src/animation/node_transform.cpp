@@ -108,7 +108,8 @@ void ComputeLayer(Node& node, float t, AnimationContext& context) {
     } else if (IsIdentity(node.pParent->matWorld) && IsFinite(local)) {
         // Most often the composition itself: the product moves no element.
         static constexpr int kSame[4] = {0, 1, 2, 3};
-        node.matWorld = TimesPermutation(local, kSame);
+        node.matWorld = FourthColumnUnsigned(local) ? PermutedAffine(kSame, local)
+                                                    : TimesPermutation(local, kSame);
     } else {
         node.matWorld = Multiply(local, node.pParent->matWorld);
     }
@@ -149,6 +150,7 @@ Matrix4 ExchangeYZ(const Matrix4& m) {
     static constexpr Matrix4 x{{1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1}};
     static constexpr int kAxis[4] = {0, 2, 1, 3};
     if (!IsFinite(m)) return Multiply(Multiply(x, m), x);
+    if (FourthColumnUnsigned(m)) return PermutedAffine(kAxis, m);
     return TimesPermutation(PermutationTimes(kAxis, m), kAxis);
 }
 

@@ -76,14 +76,23 @@ inline bool FourthColumnUnsigned(const Matrix4& m) {
 // (i, j) is m's (axis[i], axis[j]), a zero as +0. Each row of P · m keeps an
 // unsigned fourth-column element, so every zero of the second product is +0.
 // With the identity for axis it is m · P = m · I as TimesPermutation forms it.
+inline float UnsignedZero(float element) {
+    const uint32_t bits = std::bit_cast<uint32_t>(element);
+    return std::bit_cast<float>((bits & 0x7FFFFFFFu) != 0 ? bits : 0u);
+}
+// Written out element by element, no loop, so that a constant axis folds.
+inline void PermutedAffineRow(const float* row, const int axis[4], float* out) {
+    out[0] = UnsignedZero(row[axis[0]]);
+    out[1] = UnsignedZero(row[axis[1]]);
+    out[2] = UnsignedZero(row[axis[2]]);
+    out[3] = UnsignedZero(row[axis[3]]);
+}
 inline Matrix4 PermutedAffine(const int axis[4], const Matrix4& m) {
     Matrix4 r;
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) {
-            const uint32_t bits = std::bit_cast<uint32_t>(m.m[axis[i] * 4 + axis[j]]);
-            r.m[i * 4 + j] = std::bit_cast<float>((bits & 0x7FFFFFFFu) != 0 ? bits : 0u);
-        }
-    }
+    PermutedAffineRow(m.m + axis[0] * 4, axis, r.m);
+    PermutedAffineRow(m.m + axis[1] * 4, axis, r.m + 4);
+    PermutedAffineRow(m.m + axis[2] * 4, axis, r.m + 8);
+    PermutedAffineRow(m.m + axis[3] * 4, axis, r.m + 12);
     return r;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "model/types.h"
+#include "platform/compiler.h"
 
 namespace mova {
 
@@ -76,18 +77,21 @@ inline bool FourthColumnUnsigned(const Matrix4& m) {
 // (i, j) is m's (axis[i], axis[j]), a zero as +0. Each row of P · m keeps an
 // unsigned fourth-column element, so every zero of the second product is +0.
 // With the identity for axis it is m · P = m · I as TimesPermutation forms it.
-inline float UnsignedZero(float element) {
-    const uint32_t bits = std::bit_cast<uint32_t>(element);
-    return std::bit_cast<float>((bits & 0x7FFFFFFFu) != 0 ? bits : 0u);
+// A row with its zeros made +0, then its elements moved: the first step on
+// four contiguous elements without a branch, so that it runs as one vector
+// operation, the second a shuffle of the constant axis.
+MOVA_ALWAYS_INLINE void PermutedAffineRow(const float* row, const int axis[4], float* out) {
+    uint32_t bits[4];
+    for (int k = 0; k < 4; ++k) {
+        const uint32_t element = std::bit_cast<uint32_t>(row[k]);
+        bits[k] = element & (0u - static_cast<uint32_t>((element & 0x7FFFFFFFu) != 0));
+    }
+    out[0] = std::bit_cast<float>(bits[axis[0]]);
+    out[1] = std::bit_cast<float>(bits[axis[1]]);
+    out[2] = std::bit_cast<float>(bits[axis[2]]);
+    out[3] = std::bit_cast<float>(bits[axis[3]]);
 }
-// Written out element by element, no loop, so that a constant axis folds.
-inline void PermutedAffineRow(const float* row, const int axis[4], float* out) {
-    out[0] = UnsignedZero(row[axis[0]]);
-    out[1] = UnsignedZero(row[axis[1]]);
-    out[2] = UnsignedZero(row[axis[2]]);
-    out[3] = UnsignedZero(row[axis[3]]);
-}
-inline Matrix4 PermutedAffine(const int axis[4], const Matrix4& m) {
+MOVA_ALWAYS_INLINE Matrix4 PermutedAffine(const int axis[4], const Matrix4& m) {
     Matrix4 r;
     PermutedAffineRow(m.m + axis[0] * 4, axis, r.m);
     PermutedAffineRow(m.m + axis[1] * 4, axis, r.m + 4);

@@ -1,7 +1,7 @@
-// The host the benchmarks run the library on: every drawing call does
-// nothing, packed files are ordinary files read through stdio (or held in
-// memory), and the
-// millisecond clock is the benchmark's to set.
+// The host the benchmarks run the library on: the null host (every drawing
+// call does nothing, packed files are ordinary files), or the same with the
+// packed files held in memory; and the millisecond clock, the benchmark's to
+// set (tools/common's exported clock; on Windows the library's tick).
 #pragma once
 
 #include <cstdint>
@@ -11,10 +11,7 @@
 
 namespace mova::bench {
 
-// Entry points that do nothing (the viewport query answers 1280 x 720), host
-// objects whose slots do nothing, and stdio files behind the packed-file
-// functions. Objects are made when the library asks and live until the
-// process ends.
+// The null host, its images made for any path.
 HostApi QuietHostApi();
 
 // QuietHostApi with the packed files held in memory, as a game keeps its
@@ -25,7 +22,7 @@ HostApi InMemoryFilesHostApi();
 // Drops the files held in memory: a file written since is read again.
 void ForgetInMemoryFiles();
 
-// The clock the library reads: the program exports timeGetTime.
+// The clock the library reads.
 void SetTick(uint32_t milliseconds);
 uint32_t Tick();
 

@@ -11,8 +11,7 @@ FramePlayer::FramePlayer(const DocumentShape& shape) : pSession(std::make_unique
     const DocumentFiles& files = WrittenDocument(shape, BenchFolder());
     fDuration = files.doc.fDuration;
     Session& s = *pSession;
-    s.host = QuietHostApi();
-    s.bBindingPending = false;
+    BindSessionToHost(s, QuietHostApi());
     SetTick(nTick);
     MovaPlayFile(s, files.strXmlPath.c_str());
     bLoaded = MovaMainLoop(s);

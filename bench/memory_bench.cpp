@@ -86,8 +86,7 @@ void LoadPeak(benchmark::State& state) {
 void FrameAllocs(benchmark::State& state) {
     const auto& files = bench::WrittenDocument(Shape(state.range(0), true, true), bench::BenchFolder());
     auto s = std::make_unique<Session>();
-    s->host = bench::QuietHostApi();
-    s->bBindingPending = false;
+    BindSessionToHost(*s, bench::QuietHostApi());
     uint32_t tick = 1000;
     bench::SetTick(tick);
     MovaPlayFile(*s, files.strXmlPath.c_str());

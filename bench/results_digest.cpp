@@ -138,8 +138,7 @@ void HashNode(Node* node, void*) {
 uint64_t Play(const std::string& path, float duration) {
     gHash = kFnvStart;
     auto s = std::make_unique<Session>();
-    s->host = DigestHost();
-    s->bBindingPending = false;
+    BindSessionToHost(*s, DigestHost());
     uint32_t tick = 1000;
     bench::SetTick(tick);
     MovaPlayFile(*s, path.c_str());

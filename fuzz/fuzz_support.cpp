@@ -81,8 +81,7 @@ void EndInput() {
 }
 
 void BindRecordingHost(Session& s) {
-    s.bBindingPending = false;
-    s.host = test::RecordingHostApi();
+    BindSessionToHost(s, test::RecordingHostApi());
 }
 
 ModuleLookup RecordingModules(bool present) {

@@ -50,62 +50,81 @@ bool IsUpright(const Node& node) {
 
 // Evaluates `track` into `value` when the track is animated.
 void Evaluate(const Node& node, const Track& track, const std::vector<Keyframe>& keys, float t,
-              Vec3& value, AnimationContext& context) {
+              Vec3& value, NoiseTable*& noise) {
     if (!IsAnimated(track) || EvaluateInRememberedSegment(node, track, t, value)) return;
-    EvaluateTrack(node, track, keys, t, &value, nullptr, context.pNoiseTable);
+    EvaluateTrack(node, track, keys, t, &value, nullptr, noise);
 }
 
 // A single-angle track starts from zero: an animated rotation replaces the
 // static one.
 float EvaluateAngle(const Node& node, const Track& track, const std::vector<Keyframe>& keys,
-                    float t, float staticValue, float Vec3::*component, AnimationContext& context) {
+                    float t, float staticValue, float Vec3::*component, NoiseTable*& noise) {
     if (!IsAnimated(track)) return staticValue;
     Vec3 value;
     if (!EvaluateInRememberedSegment(node, track, t, value)) {
-        EvaluateTrack(node, track, keys, t, &value, nullptr, context.pNoiseTable);
+        EvaluateTrack(node, track, keys, t, &value, nullptr, noise);
     }
     return value.*component;
 }
 
+Quaternion StaticOrientation(const Node& node) {
+    return YawPitchRollQuaternion(node.vOrientation.y * kDegreesToRadians,
+                                  node.vOrientation.x * kDegreesToRadians,
+                                  node.vOrientation.z * kDegreesToRadians);
+}
+
+// A camera evaluates its point of interest, then its position; the rest of
+// it stays static.
+void EvaluateCameraValues(const Node& node, float t, NoiseTable*& noise, LayerValues& v) {
+    Evaluate(node, node.trackAnchorPoint, node.vecKeyAnchorPoint, t, v.vAnchorPoint, noise);
+    Evaluate(node, node.trackPos, node.vecKeyPos, t, v.vPosition, noise);
+    v.vRotation = node.vRotate;
+    v.qOrientation = StaticOrientation(node);
+}
+
+// `upright`: IsUpright(node), whose orientation is (+0, +0, +0, 1), as the
+// default quaternion is, without evaluating anything.
+LayerValues EvaluateValues(const Node& node, float t, NoiseTable*& noise, bool upright) {
+    LayerValues v;
+    v.vPosition = node.vPos;
+    v.vScale = node.vScale;
+    v.vAnchorPoint = node.vAnchorPoint;
+    Vec3 alpha = node.vAlpha;
+    if (node.bIsCamera) {
+        EvaluateCameraValues(node, t, noise, v);
+        v.fOpacity = alpha.x;
+        return v;
+    }
+    Evaluate(node, node.trackPos, node.vecKeyPos, t, v.vPosition, noise);
+    v.vRotation.z = EvaluateAngle(node, node.trackRotate, node.vecKeyRotate, t, node.vRotate.z, &Vec3::z, noise);
+    v.vRotation.x = EvaluateAngle(node, node.trackRotateX, node.vecKeyRotateX, t, node.vRotate.x, &Vec3::x, noise);
+    v.vRotation.y = EvaluateAngle(node, node.trackRotateY, node.vecKeyRotateY, t, node.vRotate.y, &Vec3::y, noise);
+    Evaluate(node, node.trackScale, node.vecKeyScale, t, v.vScale, noise);
+    Evaluate(node, node.trackAnchorPoint, node.vecKeyAnchorPoint, t, v.vAnchorPoint, noise);
+    if (upright) {
+        // The default quaternion.
+    } else if (IsAnimated(node.trackOrientation)) {
+        EvaluateTrack(node, node.trackOrientation, node.vecKeyOrientation, t, nullptr, &v.qOrientation, noise);
+    } else {
+        v.qOrientation = StaticOrientation(node);
+    }
+    Evaluate(node, node.trackAlpha, node.vecKeyAlpha, t, alpha, noise);
+    v.fOpacity = alpha.x;
+    return v;
+}
+
 void ComputeLayer(Node& node, float t, AnimationContext& context) {
     PrefetchNodeSamples(node);
-    Vec3 position = node.vPos, scale = node.vScale, anchor = node.vAnchorPoint;
-    Vec3 alpha = node.vAlpha;
-    node.fOpacity = alpha.x;
-
-    Evaluate(node, node.trackPos, node.vecKeyPos, t, position, context);
-    float rz = EvaluateAngle(node, node.trackRotate, node.vecKeyRotate, t, node.vRotate.z, &Vec3::z,
-                             context);
-    float rx = EvaluateAngle(node, node.trackRotateX, node.vecKeyRotateX, t, node.vRotate.x,
-                             &Vec3::x, context);
-    float ry = EvaluateAngle(node, node.trackRotateY, node.vecKeyRotateY, t, node.vRotate.y,
-                             &Vec3::y, context);
-    Evaluate(node, node.trackScale, node.vecKeyScale, t, scale, context);
-    Evaluate(node, node.trackAnchorPoint, node.vecKeyAnchorPoint, t, anchor, context);
     const bool upright = IsUpright(node);
-    Quaternion orientation;
-    if (upright) {
-        // (+0, +0, +0, 1), as the default quaternion is.
-    } else if (IsAnimated(node.trackOrientation)) {
-        EvaluateTrack(node, node.trackOrientation, node.vecKeyOrientation, t, nullptr, &orientation,
-                      context.pNoiseTable);
-    } else {
-        orientation = YawPitchRollQuaternion(node.vOrientation.y * kDegreesToRadians,
-                                             node.vOrientation.x * kDegreesToRadians,
-                                             node.vOrientation.z * kDegreesToRadians);
-    }
-    if (IsAnimated(node.trackAlpha)) {
-        if (!EvaluateInRememberedSegment(node, node.trackAlpha, t, alpha)) {
-            EvaluateTrack(node, node.trackAlpha, node.vecKeyAlpha, t, &alpha, nullptr,
-                          context.pNoiseTable);
-        }
-        node.fOpacity = alpha.x;
-    }
+    const LayerValues v = EvaluateValues(node, t, context.pNoiseTable, upright);
+    node.fOpacity = v.fOpacity;
 
     // The X/Y/Z rotation turns points first, the orientation after it.
-    Quaternion q = RotationThenOrientation(RotationOf(rx, ry, rz), orientation, upright);
+    Quaternion q = RotationThenOrientation(RotationOf(v.vRotation.x, v.vRotation.y, v.vRotation.z),
+                                           v.qOrientation, upright);
     // The anchor point is the pivot of scale and rotation and lands on the position.
-    Matrix4 local = AffineTransformation(anchor, scale, anchor, q, Minus(position, anchor));
+    const Vec3& anchor = v.vAnchorPoint;
+    Matrix4 local = AffineTransformation(anchor, v.vScale, anchor, q, Minus(v.vPosition, anchor));
     // Set when the world matrix is finite with an unsigned fourth column, so
     // that its exchange needs neither check again.
     bool worldAffine = false;
@@ -137,11 +156,9 @@ void ComputeCamera(Node& node, float t, AnimationContext& context) {
     context.camera.fCameraFov =
         static_cast<float>(2.0 * std::atan2(halfHeight, zoom) * kRadiansToDegrees);
 
-    Vec3 eye = node.vPos, target = node.vAnchorPoint;
-    Evaluate(node, node.trackAnchorPoint, node.vecKeyAnchorPoint, t, target, context);
-    Evaluate(node, node.trackPos, node.vecKeyPos, t, eye, context);
-    eye = TransformCoord(eye, node.matWorld);
-    target = TransformCoord(target, node.matWorld);
+    const LayerValues v = EvaluateValues(node, t, context.pNoiseTable, false);
+    const Vec3 eye = TransformCoord(v.vPosition, node.matWorld);
+    const Vec3 target = TransformCoord(v.vAnchorPoint, node.matWorld);
 
     context.camera.vCameraEye = {eye.x, eye.z, eye.y};
     context.camera.vCameraTarget = {target.x, target.z, target.y};
@@ -149,6 +166,10 @@ void ComputeCamera(Node& node, float t, AnimationContext& context) {
 }
 
 }  // namespace
+
+LayerValues EvaluateLayerValues(const Node& node, float t, NoiseTable*& noise) {
+    return EvaluateValues(node, t, noise, !node.bIsCamera && IsUpright(node));
+}
 
 Matrix4 ExchangeYZ(const Matrix4& m) {
     // X · m · X as two full products, the exchange as it has always been

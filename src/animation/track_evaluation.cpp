@@ -193,22 +193,38 @@ void PrepareSampleSearch(Track& track) {
     track.fSamplesPerSecond = perSecond;
 }
 
+namespace {
+
+// The first key of the looped span; JudgeLoop has checked that it exists.
+float LoopStart(const ExprState& x, const std::vector<Keyframe>& keyframes) {
+    const size_t n = keyframes.size();
+    const uint32_t numKeys = static_cast<uint32_t>(x.nNumKeys);
+    return numKeys == 0 ? keyframes[0].fTime : keyframes[n - numKeys - 1].fTime;
+}
+
+}  // namespace
+
+LoopVerdict JudgeLoop(const ExprState& x, const std::vector<Keyframe>& keyframes) {
+    if (x.nLoopFunc != kLoopOut) return LoopVerdict::kNotLoopOut;
+    if (x.nLoopType != kLoopCycle && x.nLoopType != kLoopPingpong) return LoopVerdict::kTypeDoesNotLoop;
+    const size_t n = keyframes.size();
+    if (n < 1) return LoopVerdict::kNoKeyframes;
+    // Read as unsigned, a missing count (-1) is never below the number of keys.
+    if (x.nNumKeys < 0) return LoopVerdict::kNoNumKeys;
+    if (static_cast<uint32_t>(x.nNumKeys) >= n) return LoopVerdict::kTooManyKeys;
+    const float duration = keyframes[n - 1].fTime - LoopStart(x, keyframes);
+    if (!(duration > 0)) return LoopVerdict::kNoSpan;
+    return LoopVerdict::kLoops;
+}
+
 float RemapLoopTime(const Track& track, const std::vector<Keyframe>& keyframes, float t) {
     const ExprState* x = track.pExprState.get();
     if (track.strExpression.empty() || !x) return t;
-    if (x->nLoopFunc != kLoopOut || (x->nLoopType != kLoopCycle && x->nLoopType != kLoopPingpong)) {
-        return t;
-    }
-    // Read as unsigned, a missing count (-1) is never below the number of keys.
-    size_t n = keyframes.size();
-    uint32_t numKeys = static_cast<uint32_t>(x->nNumKeys);
-    if (n < 1 || numKeys >= n) return t;
-    float tEnd = keyframes[n - 1].fTime;
+    if (JudgeLoop(*x, keyframes) != LoopVerdict::kLoops) return t;
+    const float tEnd = keyframes.back().fTime;
     if (!(tEnd < t)) return t;
-    float tStart = numKeys == 0 ? keyframes[0].fTime : keyframes[n - numKeys - 1].fTime;
-
-    float duration = tEnd - tStart;
-    if (!(duration > 0)) return t;
+    const float tStart = LoopStart(*x, keyframes);
+    const float duration = tEnd - tStart;
     float past = t - tEnd;
     // The remainder of the truncating division, exact for every finite input.
     float h = std::fmod(past, duration);

@@ -49,6 +49,13 @@ inline bool EvaluateInRememberedSegment(const Node& node, const Track& track, fl
     return true;
 }
 
+// Whether a recognised loop expression loops the time past the last key, and
+// if it does not, the first reason why: only loopOut loops, only of the types
+// cycle and pingpong, over numKeys (given, and fewer than the keys) keys
+// before the last one, which must span some time.
+enum class LoopVerdict { kLoops, kNotLoopOut, kTypeDoesNotLoop, kNoKeyframes, kNoNumKeys, kTooManyKeys, kNoSpan };
+LoopVerdict JudgeLoop(const ExprState& x, const std::vector<Keyframe>& keyframes);
+
 // The time at which the samples are read: t itself unless a loopOut of type
 // "cycle" or "pingpong" applies after the last key.
 float RemapLoopTime(const Track& track, const std::vector<Keyframe>& keyframes, float t);

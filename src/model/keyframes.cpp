@@ -2,6 +2,8 @@
 
 #include <bit>
 #include <cstddef>
+#include <cstring>
+#include <iterator>
 
 #include "model/category.h"
 #include "model/scan.h"
@@ -19,25 +21,33 @@ bool BlockOffset(const char* dataAttribute, int32_t& offset) {
     return dataAttribute && ScanIntPair(dataAttribute, offset, unused) == 2;
 }
 
+struct FrameElement {
+    const char* name;
+    void (*read)(const char* text, Keyframe& key);
+};
+
+// What a "frame" of a "keyframes" element may hold; a "keyframes_serial"
+// frame holds only the first two.
+constexpr FrameElement kFrameElements[] = {
+    {"time", [](const char* t, Keyframe& k) { ScanFloat(t, k.fTime); }},
+    {"data", [](const char* t, Keyframe& k) { ScanVec3(t, k.vData); }},
+    {"tan_in", [](const char* t, Keyframe& k) { ScanVec3(t, k.vTanIn); }},
+    {"tan_out", [](const char* t, Keyframe& k) { ScanVec3(t, k.vTanOut); }},
+    {"flags", [](const char* t, Keyframe& k) { ScanInt(t, k.nFlags); }},
+    {"interpolation_in", [](const char* t, Keyframe& k) { ScanInt(t, k.nInterpolationIn); }},
+    {"interpolation_out", [](const char* t, Keyframe& k) { ScanInt(t, k.nInterpolationOut); }},
+};
+constexpr size_t kSerialFrameElements = 2;
+
 void ReadFrame(const xmlNode* frame, Keyframe& key) {
     for (const xmlNode* child = frame->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE) continue;
         ElementText text(child);
         if (!text) continue;
-        if (IsElement(child, "time")) {
-            ScanFloat(text.get(), key.fTime);
-        } else if (IsElement(child, "data")) {
-            ScanVec3(text.get(), key.vData);
-        } else if (IsElement(child, "tan_in")) {
-            ScanVec3(text.get(), key.vTanIn);
-        } else if (IsElement(child, "tan_out")) {
-            ScanVec3(text.get(), key.vTanOut);
-        } else if (IsElement(child, "flags")) {
-            ScanInt(text.get(), key.nFlags);
-        } else if (IsElement(child, "interpolation_in")) {
-            ScanInt(text.get(), key.nInterpolationIn);
-        } else if (IsElement(child, "interpolation_out")) {
-            ScanInt(text.get(), key.nInterpolationOut);
+        for (const FrameElement& element : kFrameElements) {
+            if (!IsElement(child, element.name)) continue;
+            element.read(text.get(), key);
+            break;
         }
     }
 }
@@ -109,8 +119,7 @@ void ReadSampleBlock(DataFile& dataFile, int32_t offset, int componentSelector, 
         samples.resize(first + delivered / kFullEntrySize);
         return;
     }
-    size_t entrySize = componentSelector == kAllComponents ? kFullEntrySize : kSingleEntrySize;
-    DataBlock block = ReadDataBlock(dataFile, offset, entrySize);
+    DataBlock block = ReadDataBlock(dataFile, offset, DataEntrySize(true, componentSelector));
     // One pass over the entries, each sample written once.
     samples.reserve(samples.size() + block.nCount);
     const unsigned char* entry = block.pEntries;
@@ -142,6 +151,19 @@ size_t CountFrames(const xmlNode* frames) {
 }
 
 }  // namespace
+
+size_t DataEntrySize(bool serial, int componentSelector) {
+    return !serial || componentSelector == kAllComponents ? kFullEntrySize : kSingleEntrySize;
+}
+
+bool IsFrameElement(const char* name, bool serial) {
+    if (!name) return false;
+    const size_t known = serial ? kSerialFrameElements : std::size(kFrameElements);
+    for (size_t i = 0; i < known; ++i) {
+        if (std::strcmp(kFrameElements[i].name, name) == 0) return true;
+    }
+    return false;
+}
 
 void ParseKeyframes(DataFile& dataFile, const xmlNode* frames, const char* dataAttribute,
                     std::vector<Keyframe>& keyframeList) {

@@ -3,6 +3,7 @@
 // nothing. Belongs to the reader: takes libxml2 nodes.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "model/data_file.h"
@@ -10,6 +11,14 @@
 #include "model/xml_text.h"
 
 namespace mova {
+
+// The size of one entry of a side data block: time, x, y, z for keyframes
+// and for samples of all three components; time and value for samples of one.
+size_t DataEntrySize(bool serial, int componentSelector);
+
+// Whether the reader reads an element of this name inside a "frame" of a
+// "keyframes" (serial false) or "keyframes_serial" (serial true) element.
+bool IsFrameElement(const char* name, bool serial);
 
 // `frames` is the element's first child; `dataAttribute` its "data" text or
 // null. Appends to `keyframeList`.

@@ -1,5 +1,6 @@
 #include "model/node_reader.h"
 
+#include <cstring>
 #include <memory>
 
 #include "log/log.h"
@@ -15,6 +16,7 @@ using ValueReader = void (*)(ReadContext& context, Node& node, const char* text)
 
 struct ValueElement {
     const char* name;
+    ValueForm form;
     ValueReader read;
 };
 
@@ -27,38 +29,38 @@ bool IsOne(const char* text) {
 // The elements that set one field from their text, in the order they are
 // tried.
 constexpr ValueElement kValueElements[] = {
-    {"setted_parent", [](ReadContext&, Node& n, const char* t) { ScanInt(t, n.nSettedParentId); }},
-    {"width", [](ReadContext&, Node& n, const char* t) { ScanInt(t, n.nWidth); }},
-    {"height", [](ReadContext&, Node& n, const char* t) { ScanInt(t, n.nHeight); }},
-    {"is_3d", [](ReadContext&, Node& n, const char* t) { n.bIs3D = IsOne(t); }},
-    {"is_mp4",
+    {"setted_parent", ValueForm::kInt, [](ReadContext&, Node& n, const char* t) { ScanInt(t, n.nSettedParentId); }},
+    {"width", ValueForm::kSize, [](ReadContext&, Node& n, const char* t) { ScanInt(t, n.nWidth); }},
+    {"height", ValueForm::kSize, [](ReadContext&, Node& n, const char* t) { ScanInt(t, n.nHeight); }},
+    {"is_3d", ValueForm::kFlag, [](ReadContext&, Node& n, const char* t) { n.bIs3D = IsOne(t); }},
+    {"is_mp4", ValueForm::kFlag,
      [](ReadContext& c, Node& n, const char* t) {
          n.bIsMp4 = IsOne(t);
          if (n.bIsMp4) c.bHasVideo = true;
      }},
-    {"time", [](ReadContext&, Node& n, const char* t) { ScanFloat4(t, n.fTime); }},
-    {"blending_mode", [](ReadContext&, Node& n, const char* t) { ScanInt(t, n.nBlendingMode); }},
-    {"name", [](ReadContext&, Node& n, const char* t) { n.strName = Utf8ToLocal(t); }},
-    {"type_name", [](ReadContext&, Node& n, const char* t) { n.strTypeName = Utf8ToLocal(t); }},
-    {"item_name", [](ReadContext&, Node& n, const char* t) { n.strItemName = Utf8ToLocal(t); }},
-    {"file_name", [](ReadContext&, Node& n, const char* t) { n.strFileName = Utf8ToLocal(t); }},
-    {"pos", [](ReadContext&, Node& n, const char* t) { ScanVec3(t, n.vPos); }},
-    {"rotate", [](ReadContext&, Node& n, const char* t) { ScanVec3(t, n.vRotate); }},
-    {"scale",
+    {"time", ValueForm::kTime, [](ReadContext&, Node& n, const char* t) { ScanFloat4(t, n.fTime); }},
+    {"blending_mode", ValueForm::kInt, [](ReadContext&, Node& n, const char* t) { ScanInt(t, n.nBlendingMode); }},
+    {"name", ValueForm::kText, [](ReadContext&, Node& n, const char* t) { n.strName = Utf8ToLocal(t); }},
+    {"type_name", ValueForm::kText, [](ReadContext&, Node& n, const char* t) { n.strTypeName = Utf8ToLocal(t); }},
+    {"item_name", ValueForm::kText, [](ReadContext&, Node& n, const char* t) { n.strItemName = Utf8ToLocal(t); }},
+    {"file_name", ValueForm::kText, [](ReadContext&, Node& n, const char* t) { n.strFileName = Utf8ToLocal(t); }},
+    {"pos", ValueForm::kVec3, [](ReadContext&, Node& n, const char* t) { ScanVec3(t, n.vPos); }},
+    {"rotate", ValueForm::kVec3, [](ReadContext&, Node& n, const char* t) { ScanVec3(t, n.vRotate); }},
+    {"scale", ValueForm::kScale,
      [](ReadContext&, Node& n, const char* t) {
          // Percent in the document; a component the text leaves out is
          // divided too, so a default 1 becomes 0.01.
          ScanVec3(t, n.vScale);
          n.vScale = {n.vScale.x / 100.0f, n.vScale.y / 100.0f, n.vScale.z / 100.0f};
      }},
-    {"anchorpoint", [](ReadContext&, Node& n, const char* t) { ScanVec3(t, n.vAnchorPoint); }},
-    {"orientation", [](ReadContext&, Node& n, const char* t) { ScanVec3(t, n.vOrientation); }},
-    {"camera_zoom",
+    {"anchorpoint", ValueForm::kVec3, [](ReadContext&, Node& n, const char* t) { ScanVec3(t, n.vAnchorPoint); }},
+    {"orientation", ValueForm::kVec3, [](ReadContext&, Node& n, const char* t) { ScanVec3(t, n.vOrientation); }},
+    {"camera_zoom", ValueForm::kCameraZoom,
      [](ReadContext&, Node& n, const char* t) {
          n.bIsCamera = true;   // any text makes the layer the camera, a number or not
          ScanFloat(t, n.vCameraZoom.x);
      }},
-    {"alpha", [](ReadContext&, Node& n, const char* t) { ScanFloat(t, n.vAlpha.x); }},
+    {"alpha", ValueForm::kFloat, [](ReadContext&, Node& n, const char* t) { ScanFloat(t, n.vAlpha.x); }},
 };
 
 void ReadChildren(ReadContext& context, Node& node, const xmlNode* children) {
@@ -130,6 +132,14 @@ void ReadValueElement(ReadContext& context, Node& node, const xmlNode* element) 
 }
 
 }  // namespace
+
+std::optional<ValueForm> ValueFormOf(const char* name) {
+    if (!name) return std::nullopt;
+    for (const ValueElement& value : kValueElements) {
+        if (std::strcmp(value.name, name) == 0) return value.form;
+    }
+    return std::nullopt;
+}
 
 void ParseNode(ReadContext& context, Node& node, const xmlNode* element, Node* structuralParent) {
     {

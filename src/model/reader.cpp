@@ -102,7 +102,7 @@ Node* ReadTree(const HostApi& host, const std::string& path, bool& hasVideo) {
     OpenDataFile(dataFile, host, SideDataPathOf(path));
 
     TreeGuard tree{new Node};
-    tree.root->fTime[1] = 100000000.0f;   // a root without "time" plays without end
+    tree.root->fTime[1] = kEndlessDuration;
     ReadContext context{dataFile};
     AttachEntityBudget(parsed.doc, &entities);
     ParseNode(context, *tree.root, rootElement, nullptr);

@@ -15,6 +15,10 @@ namespace mova {
 // The tree is built exactly as the document nests it; linking comes later.
 Node* LoadComposition(const HostApi& host, const std::string& path, bool& hasVideo);
 
+// The length of a composition whose root gives no "time" with a length: it
+// plays without end.
+inline constexpr float kEndlessDuration = 100000000.0f;
+
 // The side data file beside `documentPath`: everything after the path's last
 // "." replaced by "data" (the "." may lie in a folder name); a path without
 // any "." is used as it is.

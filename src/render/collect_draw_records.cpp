@@ -9,14 +9,6 @@
 namespace mova {
 namespace {
 
-// The tolerance goes on the time before both comparisons, so a layer shows
-// up to a millisecond before its start and leaves up to a millisecond before
-// its end.
-bool InTimeWindow(const Node& node, float time) {
-    const double t = static_cast<double>(time) + 0.001;
-    return !(node.fStartTime > t || node.fEndTime < t);
-}
-
 // Copies the video's current frame into the layer's bitmap; false when the
 // layer has nothing to show this frame.
 bool UploadVideoFrame(Node& node, bool flat, const DrawTraversal& traversal) {
@@ -31,6 +23,17 @@ bool UploadVideoFrame(Node& node, bool flat, const DrawTraversal& traversal) {
 }
 
 }  // namespace
+
+bool InTimeWindow(const Node& node, float time) {
+    const double t = static_cast<double>(time) + kTimeWindowTolerance;
+    return !(node.fStartTime > t || node.fEndTime < t);
+}
+
+bool FlatLayerShowsAt(float opacity) { return TruncToInt32(opacity) > 0; }
+
+bool WindowMeetsComposition(double start, double end, double duration) {
+    return start <= end && start - kTimeWindowTolerance <= duration && end - kTimeWindowTolerance >= 0;
+}
 
 void CollectDrawRecords(Node& node, const DrawTraversal& traversal) {
     // A camera hides itself and everything listed under it.
@@ -52,7 +55,7 @@ void CollectDrawRecords(Node& node, const DrawTraversal& traversal) {
     DrawList& list = traversal.drawList;
     DrawRecordPool& pool = traversal.drawRecordPool;
     // matDraw exchanges y and z: the world translation's y is its third column.
-    if (flat && TruncToInt32(node.fOpacity) > 0 && node.pBitmap) {
+    if (flat && FlatLayerShowsAt(node.fOpacity) && node.pBitmap) {
         QueueBitmapRecord(list, pool, node.pBitmap, node.matDraw.at(3, 0), node.matDraw.at(3, 2),
                           node.fOpacity, srcBlend, destBlend);
     }

@@ -10,6 +10,21 @@
 
 namespace mova {
 
+// The tolerance goes on the time before both comparisons, so a layer shows
+// from a millisecond before its start to a millisecond before its end.
+inline constexpr double kTimeWindowTolerance = 0.001;
+
+// The traversal's time test of a layer (never of the composition itself).
+bool InTimeWindow(const Node& node, float time);
+
+// Whether a window from `start` to `end` passes that test at some time of a
+// composition `duration` seconds long.
+bool WindowMeetsComposition(double start, double end, double duration);
+
+// A flat layer is drawn only from an opacity of 1 % (its whole percent, as
+// the alpha is truncated); a layer in 3D is drawn whatever its opacity.
+bool FlatLayerShowsAt(float opacity);
+
 // What the traversal reads and fills besides the node it is at.
 struct DrawTraversal {
     const Node* pRoot;                      // the composition: always visited, never time-tested

@@ -12,7 +12,7 @@ constexpr double kAlphaPerPercent = static_cast<double>(2.55f);
 void DrawBitmap(const DrawRecord& record) {
     auto* bitmap = static_cast<VyrBitmap*>(record.pObject);
     if (!bitmap) return;
-    int alpha = TruncToInt32(static_cast<double>(record.fOpacity) * kAlphaPerPercent);
+    int alpha = BitmapAlpha(record.fOpacity);
     // A flat layer follows its node's position and opacity only: the bitmap
     // is never rotated or scaled.
     bitmap->Draw(TruncToInt32(record.fX), TruncToInt32(record.fY), 0, 0, 0, alpha, 0,
@@ -29,6 +29,10 @@ void DrawObject(const DrawRecord& record, const Matrix4& matIdentity) {
 }
 
 }  // namespace
+
+int32_t BitmapAlpha(float opacity) {
+    return TruncToInt32(static_cast<double>(opacity) * kAlphaPerPercent);
+}
 
 void ExecuteDrawRecord(const DrawRecord& record, const Matrix4& matIdentity) {
     if (record.nKind == kBitmapRecord) {

@@ -2,10 +2,15 @@
 // that draws through host objects; everything before it only queues.
 #pragma once
 
+#include <cstdint>
+
 #include "model/types.h"
 #include "render/draw_records.h"
 
 namespace mova {
+
+// The alpha a flat layer's bitmap is drawn with at `opacity` percent.
+int32_t BitmapAlpha(float opacity);
 
 // `matIdentity` is passed as the first matrix of every 3D-object draw.
 void ExecuteDrawRecord(const DrawRecord& record, const Matrix4& matIdentity);

@@ -61,4 +61,12 @@ struct Session {
 
 Session& TheSession();
 
+// Hands the session a host that is bound already, so that MovaMainInit binds
+// no engine of its own: how tests, tools and benchmarks run a session on a
+// host they made.
+inline void BindSessionToHost(Session& s, const HostApi& host) {
+    s.host = host;
+    s.bBindingPending = false;
+}
+
 }  // namespace mova

@@ -136,8 +136,7 @@ int Run(int cycles, bool checkResident) {
     BindVideoModule(GetVideoPlayer().module, test::RecordingVideoLookup());
 
     Session s;
-    s.host = test::RecordingHostApi();
-    s.bBindingPending = false;
+    BindSessionToHost(s, test::RecordingHostApi());
     uint32_t tick = 1000;
     Tally tally;
     long residentAt100 = 0;

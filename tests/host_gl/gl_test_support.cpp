@@ -1,8 +1,7 @@
 // The test support on the OpenGL ES host: its control calls, and image
-// files written with libpng and libjpeg.
+// files written with the tools' PNG files and libjpeg.
 #include "host_test_support.h"
 
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +12,8 @@
 #if defined(MOVA_GL_HOST_JPEG)
 #include <jpeglib.h>
 #endif
+
+#include "png_file.h"
 
 namespace mova::test {
 
@@ -52,13 +53,8 @@ void BeginFrame(int width, int height, Pixel background) {
 }
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    return png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
+    std::string error;
+    return tools::WritePngFile(path, width, height, rgba.data(), true, error);
 }
 
 bool WriteJpeg(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {

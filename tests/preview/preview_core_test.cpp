@@ -127,10 +127,12 @@ TEST(PreviewComposition, ReadsSizeAndLengthAsTheLibraryWould) {
         {"<comp id=\"0\"><width>1280</width><height>720</height><time>0 12.5 0 0</time>"
          "<children><layer><width>5</width><time>1 2 0 0</time></layer></children></comp>",
          InfoResult::Read, 1280, 720, true, 12.5},
-        {"<comp><width>64</width><height>48</height></comp>", InfoResult::Read, 64, 48, false, 0},
-        {"<comp><width>64</width><height>48</height><time>3</time></comp>", InfoResult::Read, 64, 48, false, 0},
-        {"<comp><width>64</width><width>32</width><height> 48</height></comp>", InfoResult::Read, 32, 48, false, 0},
-        {"<comp><width>64</width></comp>", InfoResult::NoSize, 64, -1, false, 0},
+        {"<comp id=\"0\"><width>64</width><height>48</height></comp>", InfoResult::Read, 64, 48, false, 0},
+        {"<comp id=\"0\"><width>64</width><height>48</height><time>3</time></comp>", InfoResult::Read, 64, 48, false, 0},
+        {"<comp id=\"0\"><width>64</width><width>32</width><height> 48</height></comp>", InfoResult::Read, 32, 48, false, 0},
+        {"<comp id=\"0\"><width>64</width></comp>", InfoResult::NoSize, 64, -1, false, 0},
+        // Without an "id" the library reads nothing of the root, its size neither.
+        {"<comp><width>64</width><height>48</height></comp>", InfoResult::NoSize, -1, -1, false, 0},
         {"not xml at all", InfoResult::NotXml, -1, -1, false, 0},
         {"", InfoResult::NotXml, -1, -1, false, 0},
     };

@@ -5,7 +5,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <png.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -20,6 +19,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "png_file.h"
 
 namespace {
 
@@ -187,13 +188,10 @@ Shot Screenshot(Display* x, Window w) {
 }
 
 void SavePng(const Shot& s, const char* path) {
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(s.width);
-    image.height = static_cast<png_uint_32>(s.height);
-    image.format = PNG_FORMAT_RGB;
-    png_image_write_to_file(&image, path, 0, s.rgb.data(), 0, nullptr);
+    std::vector<uint8_t> rgba;
+    for (size_t i = 0; i + 2 < s.rgb.size(); i += 3) rgba.insert(rgba.end(), {s.rgb[i], s.rgb[i + 1], s.rgb[i + 2], 255});
+    std::string error;
+    mova::tools::WritePngFile(path, s.width, s.height, rgba.data(), false, error);
 }
 
 // A small composition with one image layer, over a blue background.
@@ -203,12 +201,8 @@ void WriteComposition(const fs::path& folder) {
     for (size_t i = 0; i < logo.size(); i += 4) {
         logo[i] = 250, logo[i + 1] = 200, logo[i + 2] = 40, logo[i + 3] = 255;
     }
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    image.width = image.height = 32;
-    image.format = PNG_FORMAT_RGBA;
-    png_image_write_to_file(&image, (folder / "window" / "logo.png").c_str(), 0, logo.data(), 0, nullptr);
+    std::string error;
+    mova::tools::WritePngFile((folder / "window" / "logo.png").string(), 32, 32, logo.data(), true, error);
     std::ofstream(folder / "window.xml") << "<comp id=\"0\"><width>160</width><height>120</height>"
                                             "<time>0 10 0 0</time><children>"
                                             "<layer id=\"1\"><parent>0</parent><file_name>logo.png</file_name>"

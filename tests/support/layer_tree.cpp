@@ -10,12 +10,30 @@ namespace mova::test {
 
 LayerTree::LayerTree() { nodes_.push_back(std::make_unique<Node>()); }
 
+LayerTree::LayerTree(int width, int height) : LayerTree() {
+    root().nWidth = width;
+    root().nHeight = height;
+    root().fTime[1] = 10.0f;
+}
+
 Node& LayerTree::Add(Node& parent) {
     nodes_.push_back(std::make_unique<Node>());
     Node& node = *nodes_.back();
     node.nId = static_cast<int32_t>(nodes_.size()) - 1;
     node.pParent = &parent;
     parent.vecChildren.push_back(&node);
+    return node;
+}
+
+Node& LayerTree::AddLayer(Node& parent, const std::string& fileName, bool is3D) {
+    Node& node = Add(parent);
+    node.strFileName = fileName;
+    node.bIs3D = is3D;
+    node.nWidth = 100;
+    node.nHeight = 50;
+    node.fStartTime = 0.0f;
+    node.fEndTime = 1000.0f;
+    parent.vecDrawList.push_back(&node);
     return node;
 }
 

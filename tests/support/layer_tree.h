@@ -1,6 +1,6 @@
-// Layer trees built by hand for the animation tests: nodes are owned here (the
+// Layer trees built by hand for the tests: nodes are owned here (the
 // library's nodes do not free their children), linked the way loading links
-// them, and set up the way loading sets them up.
+// them, and set up the way loading, linking and the transform leave them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,12 +16,20 @@ namespace mova::test {
 
 class LayerTree {
 public:
+    // A bare root; or, sized, a composition of `width` x `height` that plays
+    // for ten seconds, as the drawing tests want it.
     LayerTree();
+    LayerTree(int width, int height);
 
     Node& root() { return *nodes_.front(); }
 
     // A new node at the end of `parent`'s children, read under it.
     Node& Add(Node& parent);
+
+    // A layer as the drawing walk finds it: added as above and listed in the
+    // parent's drawing list, 100 x 50, active all the time, drawn at the
+    // origin; `fileName` empty for a group.
+    Node& AddLayer(Node& parent, const std::string& fileName = "", bool is3D = false);
 
     // Moves `node` under `newParent` as linking does: the layer it was read
     // under becomes its pOrigParent, and it remembers the id it was linked by.

@@ -40,33 +40,10 @@ void* SymbolOrNull(void* module, const char* name) {
 #endif
 }
 
-template <typename Fn>
-void Bind(void* library, const char* name, Fn& out) {
-    void* p = SymbolOrNull(library, name);
-    std::memcpy(&out, &p, sizeof(out));
-}
-
 Exports ResolveExports(void* library) {
     Exports e;
-    Bind(library, "MovaMainInit", e.MainInit);
-    Bind(library, "MovaPlayFile", e.PlayFile);
-    Bind(library, "MovaMainLoop", e.MainLoop);
-    Bind(library, "MovaMainRender", e.MainRender);
-    Bind(library, "MovaRestart", e.Restart);
-    Bind(library, "MovaReload", e.Reload);
-    Bind(library, "MovaUnLoad", e.UnLoad);
-    Bind(library, "MovaDestory", e.Destory);
-    Bind(library, "MovaGerVersion", e.GerVersion);
-    Bind(library, "MovaIsPlayFinished", e.IsPlayFinished);
-    Bind(library, "MovaSetPause", e.SetPause);
-    Bind(library, "MovaSetCallBack", e.SetCallBack);
-    Bind(library, "MovaOnResetDevice", e.OnResetDevice);
+    tools::ResolveMovaExports(library, SymbolOrNull, e);
     return e;
-}
-
-bool Exports::complete() const {
-    return MainInit && PlayFile && MainLoop && MainRender && Restart && Reload && UnLoad && Destory &&
-           GerVersion && IsPlayFinished && SetPause && SetCallBack && OnResetDevice;
 }
 
 }  // namespace mova::test

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include <mova/mova_render.h>
+#include "mova_exports.h"
 
 namespace mova::test {
 
@@ -12,23 +12,7 @@ void* LoadModuleOrDie(const std::string& path);
 void* SymbolOrNull(void* module, const char* name);
 
 // The 13 exported names, resolved from the loaded library.
-struct Exports {
-    decltype(&::MovaMainInit) MainInit = nullptr;
-    decltype(&::MovaPlayFile) PlayFile = nullptr;
-    decltype(&::MovaMainLoop) MainLoop = nullptr;
-    decltype(&::MovaMainRender) MainRender = nullptr;
-    decltype(&::MovaRestart) Restart = nullptr;
-    decltype(&::MovaReload) Reload = nullptr;
-    decltype(&::MovaUnLoad) UnLoad = nullptr;
-    decltype(&::MovaDestory) Destory = nullptr;
-    decltype(&::MovaGerVersion) GerVersion = nullptr;
-    decltype(&::MovaIsPlayFinished) IsPlayFinished = nullptr;
-    decltype(&::MovaSetPause) SetPause = nullptr;
-    decltype(&::MovaSetCallBack) SetCallBack = nullptr;
-    decltype(&::MovaOnResetDevice) OnResetDevice = nullptr;
-
-    bool complete() const;
-};
+using Exports = tools::MovaExports;
 
 Exports ResolveExports(void* library);
 

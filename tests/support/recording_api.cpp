@@ -72,4 +72,13 @@ std::vector<std::string> RecordedCalls() {
     return calls;
 }
 
+std::vector<std::string> RecordedCalls(const std::string& text) {
+    std::vector<std::string> calls;
+    for (int i = 0; i < RecCallCount(); ++i) {
+        std::string call = RecCall(i);
+        if (call.find(text) != std::string::npos) calls.push_back(call);
+    }
+    return calls;
+}
+
 }  // namespace mova::test

@@ -34,4 +34,7 @@ VideoPlayer ReadyRecordingVideoPlayer();
 // Every call the recorder has kept, in order.
 std::vector<std::string> RecordedCalls();
 
+// The recorded calls that contain `text`, in order.
+std::vector<std::string> RecordedCalls(const std::string& text);
+
 }  // namespace mova::test

@@ -15,6 +15,7 @@
 #include "layer_tree.h"
 #include "recorder.h"
 #include "recording_api.h"
+#include "recording_session.h"
 #include "session/player.h"
 #include "work_dir.h"
 
@@ -143,21 +144,11 @@ const Moment kMoments[] = {
     return ::testing::AssertionSuccess();
 }
 
-class AnimationIntegration : public ::testing::Test {
+class AnimationIntegration : public test::RecordingSession {
 protected:
-    void SetUp() override {
-        RecReset();
-        s.host = test::RecordingHostApi();
-        s.bBindingPending = false;
-    }
-    void TearDown() override {
-        MovaUnLoad(s);
-        RecReset();
-    }
     Node* ById(int32_t id) const { return s.mapIds.count(id) ? s.mapIds.at(id) : nullptr; }
 
     test::WorkDir dir{"animation-integration"};
-    Session s;
 };
 
 TEST_F(AnimationIntegration, PlaysTheDocumentAsWorkedOutByHand) {

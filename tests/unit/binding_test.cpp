@@ -113,6 +113,20 @@ TEST_F(Binding, InitBindsOnceAndLaterInitsReplaceTheFolders) {
               2);
 }
 
+TEST_F(Binding, ASessionHandedItsHostLooksForNoEngine) {
+    Session s;
+    HostApi host;
+    host.bBound = true;
+    host.ClearBuffer = [](int, int, int, int) {};
+    BindSessionToHost(s, host);
+    process.modules.clear();   // binding would fail
+    EXPECT_TRUE(MovaMainInit(s, "videos", nullptr, FakeLookup()));
+    EXPECT_TRUE(process.looked.empty());
+    EXPECT_TRUE(s.host.bBound);
+    EXPECT_EQ(s.host.ClearBuffer, host.ClearBuffer);
+    EXPECT_EQ(s.strVideoFolder1, "videos");
+}
+
 TEST_F(Binding, FailedInitIsNeverRetriedAndLaterInitsSucceed) {
     process.modules.erase("Pictor.dll");
     Session s;

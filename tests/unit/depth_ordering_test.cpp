@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "recorder.h"
+#include "recording_api.h"
 #include "render/depth_ordering.h"
-#include "render_tree.h"
 #include "work_dir.h"
 
 namespace mova {

@@ -91,8 +91,7 @@ protected:
         RecReset();
         RecSetRecordFileCalls(0);
         s = Session();
-        s.host = test::RecordingHostApi();
-        s.bBindingPending = false;
+        BindSessionToHost(s, test::RecordingHostApi());
         MovaPlayFile(s, path);
     }
     // One frame at `tick`: answers what the loop answered; `calls` gets what

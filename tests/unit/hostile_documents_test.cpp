@@ -21,6 +21,7 @@
 #include "model/xml_text.h"
 #include "recorder.h"
 #include "recording_api.h"
+#include "recording_session.h"
 #include "session/player.h"
 #include "small_stack.h"
 #include "work_dir.h"
@@ -50,17 +51,11 @@ std::vector<Node*> Nodes(Node* root) {
     return nodes;
 }
 
-class HostileDocument : public ::testing::Test {
+class HostileDocument : public test::RecordingSession {
 protected:
     void SetUp() override {
-        RecReset();
+        RecordingSession::SetUp();
         RecSetRecordFileCalls(0);
-        s.host = test::RecordingHostApi();
-        s.bBindingPending = false;
-    }
-    void TearDown() override {
-        MovaUnLoad(s);
-        RecReset();
     }
 
     // Loads `xml` and plays `frames` frames a third of a second apart, all on
@@ -105,7 +100,6 @@ protected:
     }
 
     WorkDir dir{"hostile"};
-    Session s;
 };
 
 // libxml2 refuses elements nested deeper than 256; a node takes two levels

@@ -47,8 +47,7 @@ Played Play() {
     test::WriteFile("doc.data", side.bytes());
 
     Session s;
-    s.host = test::RecordingHostApi();
-    s.bBindingPending = false;
+    BindSessionToHost(s, test::RecordingHostApi());
     MovaPlayFile(s, "doc.xml");
     Played played;
     for (uint32_t ms : {0u, 330u, 1250u, 1900u, 3000u}) {

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "layer_tree.h"
 #include "recorder.h"
 #include "recording_api.h"
 #include "render/collect_draw_records.h"
 #include "render/depth_ordering.h"
 #include "render/node_resources.h"
-#include "render_tree.h"
 
 namespace mova {
 namespace {
 
-using test::NodeTree;
+using test::LayerTree;
 using test::RecordedCalls;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -45,7 +45,7 @@ protected:
     }
 
     HostApi host = test::RecordingHostApi();
-    NodeTree tree;
+    LayerTree tree{1280, 720};
     std::string folder;
     DrawList list;
     DrawRecordPool pool;
@@ -62,7 +62,7 @@ TEST_F(NodeDrawing, FlatLayerIsDrawnAtItsWorldPositionWithTruncatedAlpha) {
         {1.0f, "bitmap#1.Draw(12, -3, 0, 0, 0, 2, 0, 5, 6, null, 1, 0.5, 0.5)"},
         {0.5f, nullptr}, {0.0f, nullptr}, {-20.0f, nullptr}, {kNaN, nullptr},
     };
-    Node& layer = tree.Add(tree.root(), "a.png");
+    Node& layer = tree.AddLayer(tree.root(), "a.png");
     // matDraw holds the world translation with y and z exchanged.
     layer.matDraw.at(3, 0) = 12.7f;
     layer.matDraw.at(3, 1) = 999.0f;
@@ -76,7 +76,7 @@ TEST_F(NodeDrawing, FlatLayerIsDrawnAtItsWorldPositionWithTruncatedAlpha) {
 }
 
 TEST_F(NodeDrawing, LayerIn3DIsDrawnThroughItsMatrixAtAnyOpacity) {
-    Node& layer = tree.Add(tree.root(), "a.png", true);
+    Node& layer = tree.AddLayer(tree.root(), "a.png", true);
     layer.matDraw.at(3, 0) = 1.0f;
     layer.matDraw.at(3, 1) = 2.0f;
     layer.matDraw.at(3, 2) = 3.0f;
@@ -93,8 +93,8 @@ TEST_F(NodeDrawing, LayerIn3DIsDrawnThroughItsMatrixAtAnyOpacity) {
 }
 
 TEST_F(NodeDrawing, OnlyTheAdditiveModeDrawsWithDestinationOne) {
-    Node& flat = tree.Add(tree.root(), "a.png");
-    Node& quad = tree.Add(tree.root(), "b.png", true);
+    Node& flat = tree.AddLayer(tree.root(), "a.png");
+    Node& quad = tree.AddLayer(tree.root(), "b.png", true);
     for (int32_t mode : {5220, 5219, -1}) {
         flat.nBlendingMode = quad.nBlendingMode = mode;
         std::string dest = mode == 5220 ? "2" : "6";
@@ -107,9 +107,9 @@ TEST_F(NodeDrawing, OnlyTheAdditiveModeDrawsWithDestinationOne) {
 
 TEST_F(NodeDrawing, TimeWindowToleranceIsAddedBeforeBothComparisons) {
     tree.root().fEndTime = 0.0f;   // the composition itself is never tested
-    Node& late = tree.Add(tree.root(), "late.png");
+    Node& late = tree.AddLayer(tree.root(), "late.png");
     late.fStartTime = 2.0f;
-    Node& early = tree.Add(tree.root(), "early.png");
+    Node& early = tree.AddLayer(tree.root(), "early.png");
     early.fEndTime = 5.0f;
     struct Case {
         float time;
@@ -125,12 +125,34 @@ TEST_F(NodeDrawing, TimeWindowToleranceIsAddedBeforeBothComparisons) {
     }
 }
 
+// The tools ask whether a window shows at any time of the composition; that
+// answer must agree with the frame-by-frame test.
+TEST(TimeWindow, MeetingTheCompositionAgreesWithTheTestAtEveryTime) {
+    const float duration = 4.0f;
+    struct Case {
+        float start, end;
+        bool meets;
+    } cases[] = {
+        {0, 4, true},         {4.0005f, 9, true},    {4.0015f, 9, false}, {-3, 0.0015f, true},
+        {-3, 0.0005f, false}, {2, 1, false},         {-1, -0.5f, false},
+    };
+    for (const Case& c : cases) {
+        Node node;
+        node.fStartTime = c.start;
+        node.fEndTime = c.end;
+        EXPECT_EQ(WindowMeetsComposition(c.start, c.end, duration), c.meets) << c.start << " " << c.end;
+        bool shown = false;
+        for (int ms = 0; ms <= 4000; ++ms) shown = shown || InTimeWindow(node, static_cast<float>(ms) / 1000.0f);
+        EXPECT_EQ(shown, c.meets) << c.start << " " << c.end;
+    }
+}
+
 TEST_F(NodeDrawing, ListedNodesComeFirstTheFirstListedLast) {
-    Node& p = tree.Add(tree.root(), "p.png");
-    Node& a = tree.Add(p, "a.png");
-    tree.Add(p, "b.png");
-    tree.Add(p, "c.png");
-    tree.Add(a, "a1.png");
+    Node& p = tree.AddLayer(tree.root(), "p.png");
+    Node& a = tree.AddLayer(p, "a.png");
+    tree.AddLayer(p, "b.png");
+    tree.AddLayer(p, "c.png");
+    tree.AddLayer(a, "a1.png");
     // Walk order names the bitmaps: a1 1, a 2, b 3, c 4, p 5.
     EXPECT_EQ(DrawsAt(), (std::vector<std::string>{
                              "bitmap#4.Draw(0, 0, 0, 0, 0, 254, 0, 5, 6, null, 1, 0.5, 0.5)",
@@ -142,40 +164,40 @@ TEST_F(NodeDrawing, ListedNodesComeFirstTheFirstListedLast) {
 }
 
 TEST_F(NodeDrawing, CameraAndInactiveLayersHideWhatIsListedUnderThem) {
-    Node& camera = tree.Add(tree.root());
+    Node& camera = tree.AddLayer(tree.root());
     camera.bIsCamera = true;
-    tree.Add(camera, "under-camera.png");
-    Node& gone = tree.Add(tree.root());
+    tree.AddLayer(camera, "under-camera.png");
+    Node& gone = tree.AddLayer(tree.root());
     gone.fEndTime = 0.5f;
-    Node& active = tree.Add(gone, "active-itself.png");
+    Node& active = tree.AddLayer(gone, "active-itself.png");
     active.fStartTime = 0.0f;
     active.fEndTime = 100.0f;
-    tree.Add(tree.root(), "shown.png");
+    tree.AddLayer(tree.root(), "shown.png");
     EXPECT_EQ(DrawsAt(1.0f), (std::vector<std::string>{
                                  "bitmap#3.Draw(0, 0, 0, 0, 0, 254, 0, 5, 6, null, 1, 0.5, 0.5)"}));
 }
 
 TEST_F(NodeDrawing, VideoWithoutAFrameIsLeftOutButItsListedNodesAreDrawn) {
-    Node& video = tree.Add(tree.root(), "v.mp4");
+    Node& video = tree.AddLayer(tree.root(), "v.mp4");
     video.bIsMp4 = true;
-    tree.Add(video, "over.png");
+    tree.AddLayer(video, "over.png");
     std::vector<std::string> draws = DrawsAt();
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].rfind("bitmap#1.Draw(", 0), 0u) << draws[0];   // over.png, not the video's bitmap#2
 }
 
 TEST_F(NodeDrawing, LayersWithoutTheirObjectsQueueNothing) {
-    tree.Add(tree.root(), "a.png");
-    tree.Add(tree.root(), "b.png", true);
+    tree.AddLayer(tree.root(), "a.png");
+    tree.AddLayer(tree.root(), "b.png", true);
     RecFailCreate("*", 1);
     EXPECT_TRUE(DrawsAt().empty());
     EXPECT_TRUE(list.vecRecords.empty());
 }
 
 TEST_F(NodeDrawing, RecordsComeBackFromThePoolAndAreFreedAtUnload) {
-    Node& a = tree.Add(tree.root(), "a.png");
-    tree.Add(tree.root(), "b.png", true);
-    tree.Add(tree.root(), "c.png");
+    Node& a = tree.AddLayer(tree.root(), "a.png");
+    tree.AddLayer(tree.root(), "b.png", true);
+    tree.AddLayer(tree.root(), "c.png");
     DrawFrame();
     std::set<DrawRecord*> first;
     for (const auto& record : list.vecRecords) first.insert(record.get());

@@ -4,16 +4,16 @@
 #include <vector>
 
 #include "model/resource_path.h"
+#include "layer_tree.h"
 #include "recorder.h"
 #include "recording_api.h"
 #include "render/node_resources.h"
-#include "render_tree.h"
 #include "work_dir.h"
 
 namespace mova {
 namespace {
 
-using test::NodeTree;
+using test::LayerTree;
 using test::RecordedCalls;
 
 class NodeResources : public ::testing::Test {
@@ -24,7 +24,7 @@ protected:
 
     test::WorkDir dir{"node-resources"};
     HostApi host = test::RecordingHostApi();
-    NodeTree tree;
+    LayerTree tree{1280, 720};
     std::string folder = "res\\";
 };
 
@@ -59,8 +59,8 @@ TEST_F(NodeResources, ObjectsPerLayerKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RecReset();
-        NodeTree one;
-        Node& layer = one.Add(one.root(), c.file, c.in3D);
+        LayerTree one{1280, 720};
+        Node& layer = one.AddLayer(one.root(), c.file, c.in3D);
         layer.bIsCamera = c.camera;
         layer.bIsMp4 = c.video;
         EXPECT_TRUE(PrepareResources(host, one.root(), &one.root(), folder));
@@ -76,12 +76,12 @@ TEST_F(NodeResources, ObjectsPerLayerKind) {
 
 TEST_F(NodeResources, FlatnessFollowsLinkedAncestorsBelowTheRoot) {
     tree.root().bIs3D = true;   // the composition's own flag never counts
-    Node& flat = tree.Add(tree.root(), "a.png");
-    Node& layer3D = tree.Add(tree.root(), "b.png", true);
-    Node& group3D = tree.Add(tree.root(), "", true);
-    Node& grandchild = tree.Add(tree.Add(group3D), "c.png");
+    Node& flat = tree.AddLayer(tree.root(), "a.png");
+    Node& layer3D = tree.AddLayer(tree.root(), "b.png", true);
+    Node& group3D = tree.AddLayer(tree.root(), "", true);
+    Node& grandchild = tree.AddLayer(tree.AddLayer(group3D), "c.png");
     // Nested under the root in the document, linked under the 3D layer.
-    Node& linked = tree.Add(tree.root(), "d.png");
+    Node& linked = tree.AddLayer(tree.root(), "d.png");
     linked.pOrigParent = &tree.root();
     linked.pParent = &layer3D;
 
@@ -100,9 +100,9 @@ TEST_F(NodeResources, FlatnessFollowsLinkedAncestorsBelowTheRoot) {
 }
 
 TEST_F(NodeResources, MissingImageHoldsReadinessButNotItsSiblings) {
-    Node& a = tree.Add(tree.root(), "a.png");
-    Node& b = tree.Add(tree.root(), "b.png");
-    Node& c = tree.Add(tree.root(), "c.png");
+    Node& a = tree.AddLayer(tree.root(), "a.png");
+    Node& b = tree.AddLayer(tree.root(), "b.png");
+    Node& c = tree.AddLayer(tree.root(), "c.png");
     RecFailNthCreate(2);
     EXPECT_FALSE(Walk());
     EXPECT_NE(a.pBitmap, nullptr);
@@ -115,7 +115,7 @@ TEST_F(NodeResources, MissingImageHoldsReadinessButNotItsSiblings) {
 }
 
 TEST_F(NodeResources, RefusedQuadMakesNoGeometryAndIsRetried) {
-    Node& layer = tree.Add(tree.root(), "a.png", true);
+    Node& layer = tree.AddLayer(tree.root(), "a.png", true);
     RecFailCreate("Vyr_Simple3DProcedureObjCreate", 1);
     EXPECT_FALSE(Walk());
     EXPECT_NE(layer.pTexture, nullptr);
@@ -134,7 +134,7 @@ TEST_F(NodeResources, ResourcePathIsFolderThenFileName) {
     EXPECT_STREQ(ResourcePath("x\\", "y.mp4", out), "x\\y.mp4");
 
     folder.clear();
-    tree.Add(tree.root(), "a.png");
+    tree.AddLayer(tree.root(), "a.png");
     EXPECT_TRUE(Walk());
     EXPECT_EQ(RecordedCalls("Vyr_MyBitmapCreate"),
               std::vector<std::string>{R"(Vyr_MyBitmapCreate("a.png") -> bitmap#1 0x0)"});

@@ -8,7 +8,7 @@
 
 #include "recorder.h"
 #include "recording_api.h"
-#include "render_tree.h"
+#include "recording_session.h"
 #include "session/player.h"
 #include "work_dir.h"
 
@@ -26,17 +26,8 @@ std::vector<std::string> Calls() {
 
 // A bound session holding a composition of the given duration, as a load
 // would leave it; the test drives the recorder's clock.
-class Player : public ::testing::Test {
+class Player : public test::RecordingSession {
 protected:
-    void SetUp() override {
-        RecReset();
-        s.host = test::RecordingHostApi();
-        s.bBindingPending = false;
-    }
-    void TearDown() override {
-        MovaUnLoad(s);
-        RecReset();
-    }
     void Load(float duration, int width = 1280, int height = 720) {
         s.pRoot = new Node;
         s.pRoot->fTime[1] = duration;
@@ -51,7 +42,6 @@ protected:
     }
 
     WorkDir dir{"player"};
-    Session s;
 };
 
 TEST_F(Player, VersionText) { EXPECT_STREQ(kVersionText, "MovaRenderDll 1.02"); }

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "layer_tree.h"
 #include "recorder.h"
 #include "recording_api.h"
 #include "render/node_resources.h"
 #include "render/render_frame.h"
-#include "render_tree.h"
 
 namespace mova {
 namespace {
@@ -26,7 +26,7 @@ protected:
     }
 
     HostApi host = test::RecordingHostApi();
-    test::NodeTree tree{640, 360};
+    test::LayerTree tree{640, 360};
     CameraState camera;
     Matrix4 identity;
     DrawList list;
@@ -39,7 +39,7 @@ TEST_F(RenderFrameTest, NothingLoadedCallsNothing) {
 }
 
 TEST_F(RenderFrameTest, DrawsBetweenTheCameraSetUpAndTheRestore) {
-    tree.Add(tree.root(), "a.png");
+    tree.AddLayer(tree.root(), "a.png");
     ASSERT_TRUE(PrepareResources(host, tree.root(), &tree.root(), ""));
     // Stored as composition x, z, y; the host is handed x, y, z.
     camera.nCameraType = 1;

@@ -9,10 +9,11 @@
 
 #include "counting_allocator.h"
 #include "documents.h"
+#include "null_host.h"
+#include "layer_tree.h"
 #include "recorder.h"
 #include "render/node_resources.h"
 #include "render/render_frame.h"
-#include "render_tree.h"
 #include "session/player.h"
 #include "video/video_player.h"
 #include "work_dir.h"
@@ -110,24 +111,10 @@ std::vector<std::unique_ptr<QuietBitmap>> gBitmaps;
 std::vector<std::unique_ptr<QuietTexture>> gTextures;
 std::vector<std::unique_ptr<QuietQuad>> gQuads;
 
+// The null host, with objects that count their draws and are kept in the
+// lists above.
 HostApi QuietHost() {
-    HostApi h;
-    h.bBound = true;
-    h.ChangeViewportResolution = [](int, int, int, int, int) {};
-    h.GameCameraSaveCurrent = [] {};
-    h.GameCameraRestoreLastSave = [] {};
-    h.SaveLogicViewport = [] {};
-    h.GetLogicViewport = [](int* x, int* y, int* w, int* hh) -> VyrTruth {
-        *x = *y = 0;
-        *w = 1280;
-        *hh = 720;
-        return true;
-    };
-    h.GameCameraSetType = [](int) {};
-    h.GameCameraSetFov = [](float) {};
-    h.GameCameraSet = [](float, float, float, int) {};
-    h.GameCameraSetNearFarPlane = [](float, float) {};
-    h.ClearBuffer = [](int, int, int, int) {};
+    HostApi h = null_host::NullHostApi();
     h.MyBitmapCreate = [](const char*) -> VyrBitmap* {
         gBitmaps.push_back(std::make_unique<QuietBitmap>());
         return gBitmaps.back().get();
@@ -218,15 +205,15 @@ TEST(SteadyFrames, DrawWithoutAllocating) {
     ASSERT_EQ(test::StopCountingAllocations(), 1u);   // the counting functions are the ones in use
 
     HostApi host = QuietHost();
-    test::NodeTree tree;
+    test::LayerTree tree{1280, 720};
     // Flat layers, then a long run of 3D layers (sorted by merging), one more
     // flat layer and a short trailing run.
     std::vector<Node*> layers3D;
-    for (int i = 0; i < 10; ++i) tree.Add(tree.root(), "flat.png");
-    Node& group = tree.Add(tree.root(), "", true);
-    for (int i = 0; i < 40; ++i) layers3D.push_back(&tree.Add(group, "deep.png"));
-    tree.Add(tree.root(), "flat.png");
-    for (int i = 0; i < 5; ++i) layers3D.push_back(&tree.Add(tree.root(), "near.png", true));
+    for (int i = 0; i < 10; ++i) tree.AddLayer(tree.root(), "flat.png");
+    Node& group = tree.AddLayer(tree.root(), "", true);
+    for (int i = 0; i < 40; ++i) layers3D.push_back(&tree.AddLayer(group, "deep.png"));
+    tree.AddLayer(tree.root(), "flat.png");
+    for (int i = 0; i < 5; ++i) layers3D.push_back(&tree.AddLayer(tree.root(), "near.png", true));
 
     CameraState camera;
     camera.vCameraEye = Vec3{0.0f, -1000.0f, 0.0f};
@@ -266,8 +253,7 @@ TEST(SteadyFrames, LoopAndRenderALoadedAnimationWithoutAllocating) {
     const char* document = "a document whose name is long enough.xml";
     test::WriteFile(document, AnimatedDocument());
     Session s;
-    s.host = QuietHost();
-    s.bBindingPending = false;
+    BindSessionToHost(s, QuietHost());
     MovaPlayFile(s, document);
 
     uint32_t tick = 1000;

@@ -209,6 +209,39 @@ TEST(RemapLoopTime, DegenerateSpansAndTimesStayDefined) {
     EXPECT_EQ(RemapLoopTime(track, KeysAt({0, 1, 3}), 4.0f), 4.0f);
 }
 
+// The inspector reports these verdicts as what the player does: a loop that
+// loops must change the time past its last key, any other must not.
+TEST(JudgeLoop, TellsWhetherAndWhyAnExpressionLoops) {
+    using V = LoopVerdict;
+    struct Case {
+        const char* expression;
+        std::vector<Keyframe> keys;
+        V verdict;
+    } cases[] = {
+        {"loopOut(type=\"cycle\",numKeys=1)", KeysAt({0, 1, 3}), V::kLoops},
+        {"loopOut(type=\"pingpong\",numKeys=0)", KeysAt({0, 1, 3}), V::kLoops},
+        {"loopIn(type=\"cycle\",numKeys=1)", KeysAt({0, 1, 3}), V::kNotLoopOut},
+        {"loopOutDuration(type=\"cycle\",numKeys=1)", KeysAt({0, 1, 3}), V::kNotLoopOut},
+        {"loopOut(type=\"offset\",numKeys=1)", KeysAt({0, 1, 3}), V::kTypeDoesNotLoop},
+        {"loopOut(type=\"cycle\",numKeys=1)", {}, V::kNoKeyframes},
+        {"loopOut(type=\"cycle\")", KeysAt({0, 1, 3}), V::kNoNumKeys},
+        {"loopOut(type=\"cycle\",numKeys=-5)", KeysAt({0, 1, 3}), V::kNoNumKeys},
+        {"loopOut(type=\"cycle\",numKeys=3)", KeysAt({0, 1, 3}), V::kTooManyKeys},
+        {"loopOut(type=\"cycle\",numKeys=1)", KeysAt({0, 3, 3}), V::kNoSpan},
+        {"loopOut(type=\"cycle\",numKeys=1)", KeysAt({4, 3}), V::kNoSpan},
+        {"loopOut(type=\"cycle\",numKeys=1)", KeysAt({0, kNaN}), V::kNoSpan},
+    };
+    for (const Case& c : cases) {
+        Track track;
+        SetExpression(track, c.expression);
+        ASSERT_NE(track.pExprState, nullptr) << c.expression;
+        EXPECT_EQ(JudgeLoop(*track.pExprState, c.keys), c.verdict) << c.expression;
+        const float past = c.keys.empty() ? 5.0f : 5.5f;
+        const bool remapped = RemapLoopTime(track, c.keys, past) != past;
+        EXPECT_EQ(remapped, c.verdict == V::kLoops) << c.expression;
+    }
+}
+
 TEST(SampleSearch, BisectionFindsWhatTheScanFinds) {
     std::mt19937 random(7u);
     std::uniform_int_distribution<int> step(0, 3);   // repeated times included

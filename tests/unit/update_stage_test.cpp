@@ -16,8 +16,7 @@ class UpdateStage : public ::testing::Test {
 protected:
     void SetUp() override {
         RecReset();
-        s.host = test::RecordingHostApi();
-        s.bBindingPending = false;
+        BindSessionToHost(s, test::RecordingHostApi());
         Node& root = tree.root();
         root.fTime[1] = 10;
         root.nWidth = 1280;

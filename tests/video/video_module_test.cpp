@@ -13,6 +13,7 @@
 #include <mova/host_interface.h>
 
 #include "counter_clip.h"
+#include "exported_clock.h"
 #include "video_test.h"
 
 namespace mova::test {
@@ -100,7 +101,7 @@ protected:
         ASSERT_TRUE(module.instance && module.destroy) << dlerror();
         video_ = module.instance();
         ASSERT_NE(video_, nullptr);
-        SetVideoTestTime(10000);
+        tools::SetClock(10000);
     }
     void TearDown() override {
         if (video_) video_->Close();
@@ -152,7 +153,7 @@ TEST_P(VideoModule, PlaysOnTheDrivenClock) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(::testing::Message() << "at tick " << step.nTick << ", arg " << step.arg);
-        SetVideoTestTime(step.nTick);
+        tools::SetClock(step.nTick);
         switch (step.kind) {
         case Step::kPlay: video_->Play(1); break;
         case Step::kPause: video_->Pause(); break;
@@ -241,7 +242,7 @@ TEST_F(VideoModuleTest, OpensAnotherVideoInPlace) {
     std::string backslashed = small;
     std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
     ASSERT_TRUE(video_->Open(backslashed.c_str(), 0));
-    SetVideoTestTime(15000);
+    tools::SetClock(15000);
     Shown shown = LockAndRead(*video_);
     EXPECT_EQ(shown.nWidth, 96);
     EXPECT_EQ(shown.nHeight, 64);

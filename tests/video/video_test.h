@@ -1,4 +1,4 @@
-// Helpers of the video tests: the driven clock, a scratch folder, and video
+// Helpers of the video tests: a scratch folder, and video
 // files read back through libavformat.
 #pragma once
 
@@ -8,9 +8,6 @@
 #include <vector>
 
 namespace mova::test {
-
-// What the process's timeGetTime answers.
-void SetVideoTestTime(uint32_t milliseconds);
 
 // A fresh folder below the system's temporary folder, removed with it.
 class ScratchDir {

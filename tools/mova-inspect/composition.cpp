@@ -1,6 +1,6 @@
 #include "composition.h"
 
-#include "inspect_host.h"
+#include "null_host.h"
 #include "render/node_resources.h"
 #include "session/lifecycle.h"
 #include "session/player.h"
@@ -37,8 +37,7 @@ bool LoadInspection(Inspection& inspection, const InspectOptions& options) {
     inspection.vecNodes.assign(inspection.scan.vecLayers.size(), nullptr);
 
     Session& s = inspection.session;
-    s.host = InspectHostApi();
-    s.bBindingPending = false;
+    BindSessionToHost(s, null_host::NullHostApi(null_host::Images::kRefusedWhenMissing));
     s.strVideoFolder1 = options.strVideoFolder1;
     s.strVideoFolder2 = options.strVideoFolder2;
     MovaPlayFile(s, options.strDocument.c_str());

@@ -2,11 +2,11 @@
 
 #include <map>
 
-#include "animation/matrix_math.h"
-#include "animation/track_evaluation.h"
+#include "animation/node_transform.h"
 #include "animation/update_pass.h"
 #include "model/numeric.h"
 #include "render/collect_draw_records.h"
+#include "render/execute_draw_record.h"
 #include "render/node_resources.h"
 #include "session/video_context.h"
 #include "track_info.h"
@@ -14,61 +14,17 @@
 namespace mova::inspect {
 namespace {
 
-// The bitmap draw's alpha for an opacity in percent (2.55 in single precision).
-constexpr double kAlphaPerPercent = 2.549999952316284;
-
-void EvaluateInto(const Node& node, const Track& track, const std::vector<Keyframe>& keys, float t,
-                  Vec3& value, NoiseTable*& noise) {
-    if (IsAnimated(track)) EvaluateTrack(node, track, keys, t, &value, nullptr, noise);
-}
-
-float EvaluateAngle(const Node& node, const Track& track, const std::vector<Keyframe>& keys, float t,
-                    float staticValue, float Vec3::*component, NoiseTable*& noise) {
-    if (!IsAnimated(track)) return staticValue;
-    Vec3 value;
-    EvaluateTrack(node, track, keys, t, &value, nullptr, noise);
-    return value.*component;
-}
-
-// The property values the node transform starts from, evaluated the same way.
+// The property values the node transform starts from.
 void EvaluateValues(const Node& node, float t, NoiseTable*& noise, LayerAt& at) {
-    at.vPosition = node.vPos;
-    at.vScale = node.vScale;
-    at.vAnchorPoint = node.vAnchorPoint;
-    Vec3 alpha = node.vAlpha;
-    if (node.bIsCamera) {
-        // A camera evaluates its point of interest, then its position.
-        EvaluateInto(node, node.trackAnchorPoint, node.vecKeyAnchorPoint, t, at.vAnchorPoint, noise);
-        EvaluateInto(node, node.trackPos, node.vecKeyPos, t, at.vPosition, noise);
-        at.vRotation = node.vRotate;
-    } else {
-        EvaluateInto(node, node.trackPos, node.vecKeyPos, t, at.vPosition, noise);
-        at.vRotation.z =
-            EvaluateAngle(node, node.trackRotate, node.vecKeyRotate, t, node.vRotate.z, &Vec3::z, noise);
-        at.vRotation.x =
-            EvaluateAngle(node, node.trackRotateX, node.vecKeyRotateX, t, node.vRotate.x, &Vec3::x, noise);
-        at.vRotation.y =
-            EvaluateAngle(node, node.trackRotateY, node.vecKeyRotateY, t, node.vRotate.y, &Vec3::y, noise);
-        EvaluateInto(node, node.trackScale, node.vecKeyScale, t, at.vScale, noise);
-        EvaluateInto(node, node.trackAnchorPoint, node.vecKeyAnchorPoint, t, at.vAnchorPoint, noise);
-        EvaluateInto(node, node.trackAlpha, node.vecKeyAlpha, t, alpha, noise);
-    }
-    if (IsAnimated(node.trackOrientation) && !node.bIsCamera) {
-        EvaluateTrack(node, node.trackOrientation, node.vecKeyOrientation, t, nullptr, &at.qOrientation,
-                      noise);
-    } else {
-        at.qOrientation = YawPitchRollQuaternion(node.vOrientation.y * kDegreesToRadians,
-                                                 node.vOrientation.x * kDegreesToRadians,
-                                                 node.vOrientation.z * kDegreesToRadians);
-    }
-    at.fOwnOpacity = alpha.x;
+    const LayerValues values = EvaluateLayerValues(node, t, noise);
+    at.vPosition = values.vPosition;
+    at.vRotation = values.vRotation;
+    at.vScale = values.vScale;
+    at.vAnchorPoint = values.vAnchorPoint;
+    at.qOrientation = values.qOrientation;
+    at.fOwnOpacity = values.fOpacity;
     at.fOpacity = node.fOpacity;
     at.matDraw = node.matDraw;
-}
-
-bool InWindow(const Node& node, float t) {
-    const double shifted = static_cast<double>(t) + 0.001;
-    return !(node.fStartTime > shifted || node.fEndTime < shifted);
 }
 
 std::string Window(const Node& node) { return Number(node.fStartTime) + "-" + Number(node.fEndTime) + " s"; }
@@ -77,7 +33,7 @@ std::string HowDrawn(const DrawRecord& record) {
     if (record.nKind == kBitmapRecord) {
         return "bitmap at " + std::to_string(TruncToInt32(record.fX)) + ", " +
                std::to_string(TruncToInt32(record.fY)) + ", alpha " +
-               std::to_string(TruncToInt32(record.fOpacity * kAlphaPerPercent));
+               std::to_string(BitmapAlpha(record.fOpacity));
     }
     return "3D quad at opacity " + Number(record.fOpacity) + " %";
 }
@@ -91,12 +47,12 @@ std::string WhyNotDrawn(Inspection& inspection, int index, Node& node, float t) 
         const Node* parent = inspection.vecNodes[static_cast<size_t>(*it)];
         if (!parent) continue;
         if (parent->bIsCamera) return "nested in camera " + LayerLabel(inspection, *it);
-        if (*it != 0 && !InWindow(*parent, t)) {
+        if (*it != 0 && !InTimeWindow(*parent, t)) {
             return LayerLabel(inspection, *it) + ", which it is nested in, is outside its time window " +
                    Window(*parent);
         }
     }
-    if (index != 0 && !InWindow(node, t)) {
+    if (index != 0 && !InTimeWindow(node, t)) {
         return "outside its time window " + Window(node) +
                " (shown from 1 ms before its start to 1 ms before its end)";
     }
@@ -106,7 +62,7 @@ std::string WhyNotDrawn(Inspection& inspection, int index, Node& node, float t) 
         return "objects missing: its file was not found";
     }
     if (kind == LayerKind::kVideo) return "no video frame: the inspector plays no video";
-    if (flat && TruncToInt32(node.fOpacity) <= 0) {
+    if (flat && !FlatLayerShowsAt(node.fOpacity)) {
         return "opacity " + Number(node.fOpacity) + " % is below 1 % (flat layer)";
     }
     return "not drawn";

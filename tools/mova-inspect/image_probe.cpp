@@ -7,7 +7,7 @@
 #include <vector>
 
 #ifdef MOVA_INSPECT_READS_PIXELS
-#include <png.h>
+#include "png_file.h"
 #endif
 
 namespace mova::inspect {
@@ -46,16 +46,10 @@ bool ReadHeader(std::FILE* file, ImageProbe& probe, int& colourType, bool& hasTr
 
 #ifdef MOVA_INSPECT_READS_PIXELS
 bool EveryPixelOpaque(const std::string& path) {
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return false;
-    }
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    std::string error;
+    if (!tools::ReadPngFile(path, width, height, pixels, error)) return false;
     for (size_t i = 3; i < pixels.size(); i += 4) {
         if (pixels[i] != 255) return false;
     }

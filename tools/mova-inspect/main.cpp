@@ -23,12 +23,12 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
     std::vector<std::string> args(argv + 1, argv + argc);
-#ifdef MOVA_INSPECT_VIDEO_FOLDERS
+#ifdef MOVA_VIDEO_MODULE_FOLDERS
     // The FFmpeg video module installed (or built) beside the program reads
     // frame sizes unless another is named; without one, the search path's.
     bool named = false;
     for (const std::string& arg : args) named = named || arg.rfind("--video-module", 0) == 0;
-    const std::string beside = mova::tools::FindBesideProgram(MOVA_INSPECT_VIDEO_FOLDERS, "libVyrVideo.so");
+    const std::string beside = mova::tools::FindBesideProgram(MOVA_VIDEO_MODULE_FOLDERS, "libVyrVideo.so");
     if (!named && !beside.empty()) args.push_back("--video-module=" + beside);
 #endif
     std::string out;

@@ -4,19 +4,6 @@
 
 namespace mova::inspect {
 
-std::string NativePath(const std::string& path) {
-    std::string native = path;
-    for (char& c : native) {
-        if (c == '\\') c = '/';
-    }
-    return native;
-}
-
-bool FileExists(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(NativePath(path), ec);
-}
-
 long long FileSize(const std::string& path) {
     std::error_code ec;
     if (!FileExists(path)) return -1;

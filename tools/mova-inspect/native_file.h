@@ -1,16 +1,15 @@
 // Files named the way the player names them (Windows separators), looked up
-// on the machine the inspector runs on.
+// on the machine the inspector runs on: the null host's reading of a path.
 #pragma once
 
 #include <string>
 
+#include "null_host.h"
+
 namespace mova::inspect {
 
-// `path` with every backslash turned into the native separator.
-std::string NativePath(const std::string& path);
-
-// True when `path` (player style) names a regular file that can be read.
-bool FileExists(const std::string& path);
+using null_host::FileExists;
+using null_host::NativePath;
 
 // Size in bytes of the file, or -1 when it cannot be opened.
 long long FileSize(const std::string& path);

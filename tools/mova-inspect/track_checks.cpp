@@ -8,6 +8,7 @@
 #include "animation/expression.h"
 #include "animation/expression_text.h"
 
+#include "animation/track_evaluation.h"
 #include "content_checks.h"
 #include "track_info.h"
 
@@ -51,33 +52,34 @@ void CheckOrder(TrackAt& at) {
             "document order");
 }
 
-// Why a loopOut that the player would apply never changes the time.
-std::string NeverLoops(const ExprState& state, const Track& track, const std::vector<Keyframe>& keys) {
+// What the player's verdict on a loop means for the track.
+std::string LoopText(LoopVerdict verdict, const ExprState& state, const Track& track,
+                     const std::vector<Keyframe>& keys) {
     const size_t n = keys.size();
-    if (n == 0) return "there are no keyframes of this category to loop over";
-    if (state.nNumKeys < 0) return "without numKeys it never loops";
-    if (static_cast<uint32_t>(state.nNumKeys) >= n) {
-        return "numKeys=" + std::to_string(state.nNumKeys) + " with " + std::to_string(n) +
-               (n == 1 ? " key" : " keys") + " never loops (it must be less than the number of keys)";
+    switch (verdict) {
+        case LoopVerdict::kNotLoopOut: return "is recognised but only loopOut changes playback";
+        case LoopVerdict::kTypeDoesNotLoop: return "only the types cycle and pingpong loop, this plays unlooped";
+        case LoopVerdict::kNoKeyframes: return "there are no keyframes of this category to loop over";
+        case LoopVerdict::kNoNumKeys: return "without numKeys it never loops";
+        case LoopVerdict::kTooManyKeys:
+            return "numKeys=" + std::to_string(state.nNumKeys) + " with " + std::to_string(n) +
+                   (n == 1 ? " key" : " keys") + " never loops (it must be less than the number of keys)";
+        case LoopVerdict::kNoSpan: return "the looped keys span no time, so it never loops";
+        case LoopVerdict::kLoops: break;
     }
-    const size_t start = state.nNumKeys == 0 ? 0 : n - static_cast<size_t>(state.nNumKeys) - 1;
-    if (!(keys.back().fTime - keys[start].fTime > 0)) {
-        return "the looped keys span no time, so it never loops";
-    }
-    if (track.vecSamples.empty()) return "there are no samples to loop";
-    return "";
+    return track.vecSamples.empty() ? "there are no samples to loop" : "";
 }
 
 void CheckLoop(TrackAt& at, const ExprState& state) {
-    if (state.nLoopFunc != kLoopOut) {
-        Add(at, Severity::kWarning, "expression-no-effect",
-            "\"" + at.track.strExpression.str() + "\" is recognised but only loopOut changes playback");
-    } else if (state.nLoopType != kLoopCycle && state.nLoopType != kLoopPingpong) {
-        Add(at, Severity::kWarning, "expression-no-effect",
-            "\"" + at.track.strExpression.str() +
-                "\": only the types cycle and pingpong loop, this plays unlooped");
-    } else if (std::string why = NeverLoops(state, at.track, at.keys); !why.empty()) {
-        Add(at, Severity::kWarning, "loop-never-loops", "\"" + at.track.strExpression.str() + "\": " + why);
+    const LoopVerdict verdict = JudgeLoop(state, at.keys);
+    const std::string why = LoopText(verdict, state, at.track, at.keys);
+    const std::string& text = at.track.strExpression.str();
+    if (verdict == LoopVerdict::kNotLoopOut) {
+        Add(at, Severity::kWarning, "expression-no-effect", "\"" + text + "\" " + why);
+    } else if (verdict == LoopVerdict::kTypeDoesNotLoop) {
+        Add(at, Severity::kWarning, "expression-no-effect", "\"" + text + "\": " + why);
+    } else if (!why.empty()) {
+        Add(at, Severity::kWarning, "loop-never-loops", "\"" + text + "\": " + why);
     }
 }
 

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "model/category.h"
+#include "model/keyframes.h"
 #include "model/node.h"
 #include "model/scan.h"
 #include "model/xml_text.h"
@@ -11,9 +12,6 @@
 
 namespace mova::inspect {
 namespace {
-
-constexpr size_t kFullEntrySize = 16;
-constexpr size_t kSingleEntrySize = 8;
 
 // Elements the reader passes over inside one track element, gathered by name
 // so that a document of a million frames gives one finding per name.
@@ -144,8 +142,7 @@ bool ScanTrackElement(ScanContext& context, const xmlNode* element, int layer, b
     size_t& have = (serial ? counts.samples : counts.keyframes)[category.get()];
     have += tally.nFrames;
     if (have == 0 && data) {
-        size_t entrySize = !serial || selector == kAllComponents ? kFullEntrySize : kSingleEntrySize;
-        ScanDataAttribute(context, data.get(), entrySize, line, layer, have);
+        ScanDataAttribute(context, data.get(), DataEntrySize(serial, selector), line, layer, have);
     }
     return true;
 }

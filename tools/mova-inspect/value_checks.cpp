@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "model/node_reader.h"
 #include "model/scan.h"
 #include "model/xml_text.h"
 #include "unread_text.h"
@@ -9,41 +10,7 @@
 namespace mova::inspect {
 namespace {
 
-enum class Form { kInt, kSize, kFlag, kFloat, kCameraZoom, kTime, kVec3, kScale, kText };
-
-struct ValueElement {
-    const char* name;
-    Form form;
-};
-
-// Every element the reader sets a field from, with the form it scans.
-constexpr ValueElement kValueElements[] = {
-    {"setted_parent", Form::kInt},
-    {"width", Form::kSize},
-    {"height", Form::kSize},
-    {"is_3d", Form::kFlag},
-    {"is_mp4", Form::kFlag},
-    {"time", Form::kTime},
-    {"blending_mode", Form::kInt},
-    {"name", Form::kText},
-    {"type_name", Form::kText},
-    {"item_name", Form::kText},
-    {"file_name", Form::kText},
-    {"pos", Form::kVec3},
-    {"rotate", Form::kVec3},
-    {"scale", Form::kScale},
-    {"anchorpoint", Form::kVec3},
-    {"orientation", Form::kVec3},
-    {"camera_zoom", Form::kCameraZoom},
-    {"alpha", Form::kFloat},
-};
-
-const ValueElement* Find(const char* name) {
-    for (const ValueElement& v : kValueElements) {
-        if (std::strcmp(v.name, name) == 0) return &v;
-    }
-    return nullptr;
-}
+using Form = ValueForm;
 
 struct Place {
     const std::string& file;
@@ -177,25 +144,16 @@ void CheckNumber(Place& at, Form form, const char* text) {
 bool CheckValueElement(const xmlNode* element, const std::string& file, long line, int layer,
                        std::vector<Finding>& findings) {
     const char* name = reinterpret_cast<const char*>(element->name);
-    const ValueElement* value = Find(name);
-    if (!value) return false;
+    const std::optional<ValueForm> form = ValueFormOf(name);
+    if (!form) return false;
     Place at{file, line, layer, findings, "<" + std::string(name) + ">"};
     ElementText text(element);
     if (!text) {
         Report(at, Severity::kInfo, "empty-element", "has no text: ignored");
     } else {
-        CheckNumber(at, value->form, text.get());
+        CheckNumber(at, *form, text.get());
     }
     return true;
-}
-
-bool IsFrameElement(const char* name, bool serial) {
-    if (std::strcmp(name, "time") == 0 || std::strcmp(name, "data") == 0) return true;
-    if (serial) return false;
-    for (const char* known : {"tan_in", "tan_out", "flags", "interpolation_in", "interpolation_out"}) {
-        if (std::strcmp(name, known) == 0) return true;
-    }
-    return false;
 }
 
 }  // namespace mova::inspect

@@ -18,8 +18,4 @@ namespace mova::inspect {
 bool CheckValueElement(const xmlNode* element, const std::string& file, long line, int layer,
                        std::vector<Finding>& findings);
 
-// Whether the reader reads an element of this name inside a "frame" of a
-// "keyframes" (serial false) or "keyframes_serial" (serial true) element.
-bool IsFrameElement(const char* name, bool serial);
-
 }  // namespace mova::inspect

@@ -9,15 +9,13 @@
 
 #include "content_checks.h"
 #include "animation/update_pass.h"
+#include "render/collect_draw_records.h"
 #include "render/node_resources.h"
 #include "track_info.h"
 
 namespace mova::inspect {
 namespace {
 
-// The drawing traversal's tolerance: a layer shows from a millisecond
-// before its start to a millisecond before its end.
-constexpr double kWindowTolerance = 0.001;
 constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 
 // Image and video layers: the ones that draw something of their own.
@@ -72,13 +70,9 @@ bool UnderCamera(Inspection& inspection, int index) {
     return false;
 }
 
-bool ShowsAt(double start, double end, double duration) {
-    return start <= end && start - kWindowTolerance <= duration && end - kWindowTolerance >= 0;
-}
-
 bool OutsideTime(Inspection& inspection, int index, const Node& node) {
     const double duration = inspection.session.pRoot->fTime[1];
-    if (!ShowsAt(node.fStartTime, node.fEndTime, duration)) {
+    if (!WindowMeetsComposition(node.fStartTime, node.fEndTime, duration)) {
         Add(inspection, index,
             "its time window " + Window(node.fStartTime, node.fEndTime) + " lies outside the composition's " +
                 Window(0, duration));
@@ -91,7 +85,7 @@ bool OutsideTime(Inspection& inspection, int index, const Node& node) {
         if (at == 0 || !parent) continue;  // the composition's own window is never tested
         start = std::max(start, double(parent->fStartTime));
         end = std::min(end, double(parent->fEndTime));
-        if (!ShowsAt(start, end, duration)) {
+        if (!WindowMeetsComposition(start, end, duration)) {
             Add(inspection, index,
                 "its time window " + Window(node.fStartTime, node.fEndTime) + " never meets that of " +
                     LayerLabel(inspection, at) + " (" + Window(parent->fStartTime, parent->fEndTime) +

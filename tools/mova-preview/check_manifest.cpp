@@ -1,11 +1,12 @@
 #include "check_manifest.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+
+#include "command_line.h"
 
 namespace mova::preview {
 namespace {
@@ -17,19 +18,9 @@ std::string Number(double value) {
     return std::string(text, result.ptr);
 }
 
-bool ReadNumber(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
-    out = v;
-    return true;
-}
-
 bool ReadWhole(const std::string& text, int low, int high, int& out) {
     double v = 0;
-    if (!ReadNumber(text, v) || v != std::floor(v) || v < low || v > high) return false;
+    if (!tools::ParseNumber(text, v) || v != std::floor(v) || v < low || v > high) return false;
     out = static_cast<int>(v);
     return true;
 }
@@ -55,7 +46,7 @@ bool ReadFrame(const std::string& value, const CheckManifest& m, CheckFrame& fra
     std::istringstream words(value);
     std::string index, seconds, extra;
     words >> index >> seconds;
-    if (!ReadWhole(index, 0, 1 << 24, frame.nIndex) || !ReadNumber(seconds, frame.fSeconds) || (words >> extra)) {
+    if (!ReadWhole(index, 0, 1 << 24, frame.nIndex) || !tools::ParseNumber(seconds, frame.fSeconds) || (words >> extra)) {
         why = "a frame is 'frame INDEX SECONDS'";
         return false;
     }
@@ -79,7 +70,7 @@ bool ReadLine(const std::string& key, const std::string& value, CheckManifest& m
     else if (key == "size") {
         if (!ReadSize(value, m.nWidth, m.nHeight)) return why = "the size is WIDTHxHEIGHT", false;
     } else if (key == "scale" || key == "fps" || key == "from") {
-        if (!ReadNumber(value, number)) return why = key + " needs a number", false;
+        if (!tools::ParseNumber(value, number)) return why = key + " needs a number", false;
         (key == "scale" ? m.fScale : key == "fps" ? m.fFps : m.fFrom) = number;
         if (m.fScale <= 0 || m.fScale > 16 || m.fFps <= 0 || m.fFps > 1000 || m.fFrom < 0)
             return why = key + " is out of range", false;

@@ -1,32 +1,28 @@
 #include "composition_info.h"
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <memory>
-#include <sstream>
+
+#include "model/reader.h"
+#include "model/tree.h"
+#include "null_host.h"
 
 namespace mova::preview {
 namespace {
 
-struct DocFree {
-    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+// The root node as the library reads it, through plain files; null when the
+// library reads nothing from the file.
+struct LoadedRoot {
+    Node* pRoot = nullptr;
+    explicit LoadedRoot(const std::string& path) {
+        bool hasVideo = false;
+        pRoot = LoadComposition(null_host::NullHostApi(), path, hasVideo);
+    }
+    ~LoadedRoot() { DeleteNodeTree(pRoot); }
+    LoadedRoot(const LoadedRoot&) = delete;
+    LoadedRoot& operator=(const LoadedRoot&) = delete;
 };
-
-std::string ElementText(xmlNode* element) {
-    xmlChar* text = xmlNodeListGetString(element->doc, element->children, 1);
-    std::string out = text ? reinterpret_cast<const char*>(text) : "";
-    xmlFree(text);
-    return out;
-}
-
-bool Named(xmlNode* n, const char* name) {
-    return n->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(n->name), name) == 0;
-}
 
 }  // namespace
 
@@ -37,33 +33,21 @@ InfoResult ReadCompositionInfo(const std::string& path, CompositionInfo& out, st
         error = "cannot open '" + path + "': " + std::strerror(errno);
         return InfoResult::Unreadable;
     }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    const std::string text = bytes.str();
-    if (text.empty()) {
+    if (file.peek() == std::ifstream::traits_type::eof()) {
         error = "'" + path + "' is empty";
         return InfoResult::NotXml;
     }
-    std::unique_ptr<xmlDoc, DocFree> doc(xmlReadMemory(text.data(), static_cast<int>(text.size()), path.c_str(),
-                                                       "UTF-8", XML_PARSE_RECOVER | XML_PARSE_NOERROR |
-                                                                    XML_PARSE_NOWARNING));
-    xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
-    if (!root) {
+    file.close();
+    LoadedRoot loaded(path);
+    if (!loaded.pRoot) {
         error = "'" + path + "' is not an XML document";
         return InfoResult::NotXml;
     }
-    // The last element of a name wins, as when the library reads it.
-    for (xmlNode* n = root->children; n; n = n->next) {
-        if (Named(n, "width")) std::sscanf(ElementText(n).c_str(), "%d", &out.nWidth);
-        if (Named(n, "height")) std::sscanf(ElementText(n).c_str(), "%d", &out.nHeight);
-        if (Named(n, "time")) {
-            float in = 0, length = 0;
-            if (std::sscanf(ElementText(n).c_str(), "%f %f", &in, &length) == 2) {
-                out.fDuration = length;
-                out.bHasTime = true;
-            }
-        }
-    }
+    const Node& root = *loaded.pRoot;
+    out.nWidth = root.nWidth;
+    out.nHeight = root.nHeight;
+    out.bHasTime = root.fTime[1] != kEndlessDuration;
+    if (out.bHasTime) out.fDuration = root.fTime[1];
     if (out.nWidth < 1 || out.nHeight < 1 || out.nWidth > 16384 || out.nHeight > 16384) {
         error = "'" + path + "' gives no usable size: the root needs \"width\" and \"height\" (1 to 16384)";
         return InfoResult::NoSize;

@@ -16,13 +16,14 @@ struct CompositionInfo {
 enum class InfoResult {
     Read,
     Unreadable,   // no such file, or not readable
-    NotXml,       // parsed as the library parses it, no root element comes out
+    NotXml,       // the library reads no composition from it
     NoSize,       // the root gives no usable "width" and "height"
 };
 
-// Reads the root element's "width", "height" and "time" (in, length, ...),
-// parsing as the library does. Anything but Read comes with `error` set; the
-// library's verdict on the rest comes later.
+// The root's "width", "height" and "time" (in, length, ...) as the library's
+// own reader reads them, the document's packed files being plain files.
+// Anything but Read comes with `error` set; the library's verdict on the rest
+// comes later.
 InfoResult ReadCompositionInfo(const std::string& path, CompositionInfo& out, std::string& error);
 
 }  // namespace mova::preview

@@ -123,7 +123,7 @@ void ContactSheet::Label(int x, int y, const std::string& text) {
 }
 
 bool ContactSheet::Save(const std::string& path, std::string& error) const {
-    return WritePngFile(path, layout_.nWidth, layout_.nHeight, pixels_.data(), false, error);
+    return tools::WritePngFile(path, layout_.nWidth, layout_.nHeight, pixels_.data(), false, error);
 }
 
 }  // namespace mova::preview

@@ -4,26 +4,13 @@
 // document it refused.
 #pragma once
 
-#include <cstdint>
-#include <map>
-#include <string>
-#include <vector>
+#include "log_capture.h"
 
 namespace mova::preview {
 
-class DebugCapture {
+class DebugCapture : public tools::LogCapture {
 public:
-    DebugCapture();
-    ~DebugCapture();
-    DebugCapture(const DebugCapture&) = delete;
-    DebugCapture& operator=(const DebugCapture&) = delete;
-
-    // Lines written to ./debug since construction or the previous call.
-    std::vector<std::string> NewLines();
-
-private:
-    bool created_ = false;
-    std::map<std::string, uintmax_t> seen_;   // file name -> bytes already read
+    DebugCapture() { StartLogging(); }
 };
 
 }  // namespace mova::preview

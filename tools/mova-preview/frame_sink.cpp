@@ -35,7 +35,7 @@ public:
         std::string path = pattern_;
         if (!still_) FormatFramePath(pattern_, index_, path);
         ++index_;
-        return WritePngFile(path, width_, height_, rgba, withAlpha_, error);
+        return tools::WritePngFile(path, width_, height_, rgba, withAlpha_, error);
     }
     bool Finish(std::string&) override { return true; }
     bool Still() const override { return still_; }

@@ -43,7 +43,7 @@ public:
 
     // Written as the frame sink writes a sequence: opaque frames without alpha.
     bool Take(int index, const uint8_t* rgba, std::string& error) override {
-        return WritePngFile(InFolder(folder_, CheckFrameName(index)), width_, height_, rgba, withAlpha_, error);
+        return tools::WritePngFile(InFolder(folder_, CheckFrameName(index)), width_, height_, rgba, withAlpha_, error);
     }
 
     // The manifest last: a run cut short leaves none that lists missing frames.
@@ -106,7 +106,7 @@ public:
         }
         const std::string path = InFolder(InFolder(kept_.strFolder, "diff"), CheckFrameName(index));
         Image diff = DifferenceImage(was, now);
-        if (!PrepareFolder(path, error) || !WritePngFile(path, diff.nWidth, diff.nHeight, diff.rgba.data(), false, error))
+        if (!PrepareFolder(path, error) || !tools::WritePngFile(path, diff.nWidth, diff.nHeight, diff.rgba.data(), false, error))
             return false;
         lines_.push_back(std::string(head) + "differs: " + std::to_string(d.nOver) + " pixels off by more than " +
                          std::to_string(kChannelTolerance) + ", max delta " + std::to_string(d.nMaxDelta) +
@@ -160,7 +160,7 @@ bool LoadCheck(const std::string& folder, KeptCheck& out, std::string& error) {
     }
     for (const CheckFrame& f : out.manifest.vecFrames) {
         Image image;
-        if (!ReadPngFile(InFolder(folder, CheckFrameName(f.nIndex)), image.nWidth, image.nHeight, image.rgba, error))
+        if (!tools::ReadPngFile(InFolder(folder, CheckFrameName(f.nIndex)), image.nWidth, image.nHeight, image.rgba, error))
             return false;
         out.vecFrames.push_back(std::move(image));
     }

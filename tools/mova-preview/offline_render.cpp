@@ -8,10 +8,10 @@
 #include <mova/mova_render.h>
 
 #include "contact_sheet.h"
+#include "exported_clock.h"
 #include "frame_sink.h"
 #include "interrupt.h"
 #include "library_driver.h"
-#include "preview_clock.h"
 #include "preview_host.h"
 #include "progress.h"
 #include "run_plan.h"
@@ -36,11 +36,11 @@ int EndInterrupted() {
 }
 
 void ShowAt(uint32_t msAfterStart) {
-    DriveClock(kStartTick + msAfterStart);
+    tools::SetClock(kStartTick + msAfterStart);
     // Where the library reads the system's clock (the Windows DLL takes
     // winmm's), the frame's time is held instead: the same time, as the
     // library computes it from ticks.
-    if (!ClockReachesLibrary()) MovaSetPause(true, static_cast<float>(static_cast<double>(msAfterStart) / 1000.0));
+    if (!tools::ClockReachesLibrary()) MovaSetPause(true, static_cast<float>(static_cast<double>(msAfterStart) / 1000.0));
     LoopAndRender();
 }
 
@@ -72,8 +72,8 @@ int StartPlaying(const Options& o, int width, int height, DebugCapture& log, Tea
     if (!LoadHostModules(error) || !StartLibrary(o.strComposition, o.strVideoFolder1, o.strVideoFolder2, error)) return Fail(error);
     teardown.bLibraryStarted = true;
     std::vector<std::string> why;
-    DriveClock(kStartTick);
-    if (!ClockReachesLibrary()) MovaSetPause(true, 0.0f);
+    tools::SetClock(kStartTick);
+    if (!tools::ClockReachesLibrary()) MovaSetPause(true, 0.0f);
     switch (LoopUntilPlaying(log, why)) {
         case LoadResult::Playing: NoteMissingVideo(log); return 0;
         case LoadResult::Refused: return Fail("the library refused '" + o.strComposition + "'; its log says:", why);

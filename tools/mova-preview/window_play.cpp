@@ -7,9 +7,9 @@
 
 #include <mova/mova_render.h>
 
+#include "exported_clock.h"
 #include "interrupt.h"
 #include "library_driver.h"
-#include "preview_clock.h"
 #include "preview_host.h"
 #include "run_plan.h"
 
@@ -28,7 +28,7 @@ struct Playback {
 
     double Now() const {
         if (bPaused) return fHeld;
-        return std::min(fLength, (ClockNow() - nStart) / 1000.0);
+        return std::min(fLength, (tools::ClockNow() - nStart) / 1000.0);
     }
 };
 
@@ -44,10 +44,10 @@ void Settle(Playback& p, DebugCapture& log) {
     std::vector<std::string> why;
     LoadResult result = LoopUntilPlaying(log, why);
     p.bLoaded = result == LoadResult::Playing;
-    p.nStart = ClockNow();
+    p.nStart = tools::ClockNow();
     if (p.bPaused) {
         MovaSetPause(true, static_cast<float>(p.fHeld));
-        p.nStart = ClockNow() - Milliseconds(p.fHeld);
+        p.nStart = tools::ClockNow() - Milliseconds(p.fHeld);
     }
     if (p.bLoaded) return;
     std::fprintf(stderr, "mova-preview: %s; F5 reloads:\n",
@@ -59,7 +59,7 @@ void TogglePause(Playback& p) {
     if (p.bPaused) {
         p.bPaused = false;
         MovaSetPause(false, 0.0f);
-        p.nStart = ClockNow() - Milliseconds(p.fHeld);
+        p.nStart = tools::ClockNow() - Milliseconds(p.fHeld);
         Report("playing from", p.fHeld);
     } else {
         p.fHeld = p.Now();
@@ -109,7 +109,7 @@ void ShowTitle(const Options& o, const Playback& p) {
 
 int PlayInWindow(const Options& o, const CompositionInfo& info, DebugCapture& log) {
     RunPlan plan = PlanRun(o, info);
-    UseRealClock();
+    tools::UseRealClock();
     std::string error;
     if (!CreateWindowHost("mova-preview", plan.nWidth, plan.nHeight, error)) {
         std::fprintf(stderr, "mova-preview: no window: %s\n", error.c_str());
@@ -131,17 +131,17 @@ int PlayInWindow(const Options& o, const CompositionInfo& info, DebugCapture& lo
     bool running = true;
     uint32_t lastTitle = 0;
     while (running && !Interrupted()) {
-        uint32_t frameStart = ClockNow();
+        uint32_t frameStart = tools::ClockNow();
         for (WindowKey key : PollWindowKeys()) {
             if (running && !HandleKey(key, p, log)) running = false;
         }
         LoopAndRender();
         PresentHostFrame();
-        if (ClockNow() - lastTitle >= 250) {
+        if (tools::ClockNow() - lastTitle >= 250) {
             ShowTitle(o, p);
-            lastTitle = ClockNow();
+            lastTitle = tools::ClockNow();
         }
-        uint32_t spent = ClockNow() - frameStart;
+        uint32_t spent = tools::ClockNow() - frameStart;
         if (spent < frameMs) WaitMilliseconds(frameMs - spent);
     }
     StopLibrary();

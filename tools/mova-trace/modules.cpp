@@ -6,9 +6,7 @@
 #include <dlfcn.h>
 #endif
 
-#include <cstring>
-
-#include "host_clock.h"
+#include "exported_clock.h"
 #include "program_folder.h"
 
 namespace mova::trace {
@@ -17,8 +15,8 @@ namespace {
 // The recording host's modules, found beside the program. Loaded with
 // global symbols; the library then finds them by name among the process's
 // modules, as it finds the engine's in a game.
-constexpr const char* kHostModules[] = {MOVA_TRACE_PICTOR, MOVA_TRACE_FIGURO, MOVA_TRACE_TESSERA,
-                                        MOVA_TRACE_VIDEO};
+constexpr const char* kHostModules[] = {MOVA_PICTOR_NAME, MOVA_FIGURO_NAME, MOVA_TESSERA_NAME,
+                                        MOVA_VIDEO_NAME};
 
 #if defined(_WIN32)
 void* LoadPath(const std::string& path, std::string& error) {
@@ -54,33 +52,23 @@ void* Load(const char* folders, const char* name, std::string& error) {
     return LoadPath(path, error);
 }
 
-template <typename Fn>
-bool Bind(void* library, const char* name, Fn& out, std::string& error) {
-    void* symbol = Symbol(library, name);
-    static_assert(sizeof(out) == sizeof(symbol));
-    std::memcpy(&out, &symbol, sizeof(out));
-    if (!symbol) error = std::string("the library does not export ") + name;
-    return symbol != nullptr;
-}
-
 }  // namespace
 
 bool LoadHostAndLibrary(MovaExports& e, std::string& error) {
     for (const char* name : kHostModules) {
-        if (!Load(MOVA_TRACE_MODULE_FOLDERS, name, error)) return false;
+        if (!Load(MOVA_RECORDING_HOST_FOLDERS, name, error)) return false;
     }
-    void* library = Load(MOVA_TRACE_LIBRARY_FOLDERS, MOVA_TRACE_LIBRARY, error);
-    if (library && !RouteLibraryClock(library)) {
+    void* library = Load(MOVA_LIBRARY_FOLDERS, MOVA_LIBRARY_NAME, error);
+    if (!library) return false;
+    if (!tools::RouteLibraryClock(library)) {
         error = "cannot give the library the tool's clock";
         return false;
     }
-    return library && Bind(library, "MovaMainInit", e.MainInit, error) &&
-           Bind(library, "MovaPlayFile", e.PlayFile, error) &&
-           Bind(library, "MovaMainLoop", e.MainLoop, error) &&
-           Bind(library, "MovaMainRender", e.MainRender, error) &&
-           Bind(library, "MovaReload", e.Reload, error) &&
-           Bind(library, "MovaDestory", e.Destory, error) &&
-           Bind(library, "MovaIsPlayFinished", e.IsPlayFinished, error);
+    if (const char* missing = tools::ResolveMovaExports(library, Symbol, e)) {
+        error = std::string("the library does not export ") + missing;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace mova::trace

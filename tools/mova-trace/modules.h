@@ -4,20 +4,11 @@
 
 #include <string>
 
-#include <mova/mova_render.h>
+#include "mova_exports.h"
 
 namespace mova::trace {
 
-// The exports the tool drives.
-struct MovaExports {
-    decltype(&::MovaMainInit) MainInit = nullptr;
-    decltype(&::MovaPlayFile) PlayFile = nullptr;
-    decltype(&::MovaMainLoop) MainLoop = nullptr;
-    decltype(&::MovaMainRender) MainRender = nullptr;
-    decltype(&::MovaReload) Reload = nullptr;
-    decltype(&::MovaDestory) Destory = nullptr;
-    decltype(&::MovaIsPlayFinished) IsPlayFinished = nullptr;
-};
+using tools::MovaExports;
 
 // Loads the engine modules (and the video module, which the library looks
 // for by name only when a document has video), then the library. False with

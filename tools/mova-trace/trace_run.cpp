@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "host_clock.h"
+#include "exported_clock.h"
 #include "log_capture.h"
 #include "recorder.h"
 
@@ -44,7 +44,7 @@ void PrintCalls(int from, int to = -1) {
     for (int i = from; i < to; ++i) std::printf("  %s\n", RecCall(i));
 }
 
-void PrintLogLines(const LogCapture& log) {
+void PrintLogLines(tools::LogCapture& log) {
     std::vector<std::string> lines = log.NewLines();
     if (lines.empty()) {
         std::fprintf(stderr, "the library logged nothing\n");
@@ -56,7 +56,7 @@ void PrintLogLines(const LogCapture& log) {
 
 // Without a log folder the library kept its reasons to itself: the load is
 // made once more with the folder there, which reads the same files the same way.
-int ReportLoadFailure(const std::string& document, LogCapture& log, const MovaExports& mova) {
+int ReportLoadFailure(const std::string& document, tools::LogCapture& log, const MovaExports& mova) {
     std::fflush(stdout);
     std::fprintf(stderr, "mova-trace: %s did not load\n", document.c_str());
     if (!log.IsLogging() && log.StartLogging()) {
@@ -75,7 +75,7 @@ struct FrameResult {
 
 // One frame as a game runs it, printed when it is among the frames shown.
 FrameResult PlayFrame(const TraceOptions& options, int frame, const MovaExports& mova) {
-    SetHostClock(TickOfFrame(frame, options.fFps));
+    tools::SetClock(TickOfFrame(frame, options.fFps));
     FrameResult result;
     result.bPlaying = mova.MainLoop();
     int loopCalls = RecCallCount();
@@ -123,11 +123,11 @@ int RunTrace(const TraceOptions& options, const MovaExports& mova) {
     // A game's engine has no image for a file that is not there: the library
     // then holds the composition at its start, and the trace shows that.
     RecSetMissingFilesAnswerNull(1);
-    LogCapture log;
+    tools::LogCapture log;
     const std::string document = LibraryPath(options.strDocument);
     std::printf("# %s at %.9g fps\n", options.strDocument.c_str(), options.fFps);
 
-    SetHostClock(TickOfFrame(0, options.fFps));
+    tools::SetClock(TickOfFrame(0, options.fFps));
     bool bound = mova.MainInit(nullptr, nullptr);
     std::printf("MovaMainInit(null, null) -> %d\n", bound ? 1 : 0);
     PrintCalls(0);

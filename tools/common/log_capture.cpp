@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
-namespace mova::trace {
+namespace mova::tools {
 namespace {
 
 const fs::path kLogFolder = "debug";
@@ -35,11 +36,11 @@ LogCapture::~LogCapture() {
 }
 
 void LogCapture::NoteSizes() {
-    mapSizes_.clear();
+    mapRead_.clear();
     for (const fs::path& file : LogFiles()) {
         std::error_code ec;
         std::uintmax_t size = fs::file_size(file, ec);
-        if (!ec) mapSizes_[file] = size;
+        if (!ec) mapRead_[file] = size;
     }
 }
 
@@ -52,18 +53,25 @@ bool LogCapture::StartLogging() {
     return true;
 }
 
-std::vector<std::string> LogCapture::NewLines() const {
+std::vector<std::string> LogCapture::NewLines() {
     std::vector<std::string> lines;
     for (const fs::path& file : LogFiles()) {
         std::ifstream in(file, std::ios::binary);
-        auto known = mapSizes_.find(file);
-        if (known != mapSizes_.end()) in.seekg(static_cast<std::streamoff>(known->second));
-        for (std::string line; std::getline(in, line);) {
+        std::uintmax_t& read = mapRead_[file];
+        in.seekg(static_cast<std::streamoff>(read));
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        read += text.size();
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            std::string line = text.substr(start, end - start);
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(line);
+            lines.push_back(std::move(line));
+            start = end + 1;
         }
     }
     return lines;
 }
 
-}  // namespace mova::trace
+}  // namespace mova::tools

@@ -1,5 +1,5 @@
 // PNG files on Windows, through the Windows Imaging Component: no library of
-// our own to build or ship. The same contract as png_file.cpp.
+// our own to build or ship. The same contract as png_file.cpp (libpng).
 #include "png_file.h"
 
 #include <windows.h>
@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-namespace mova::preview {
+namespace mova::tools {
 namespace {
 
 // Releases a COM interface when it goes out of scope.
@@ -125,4 +125,4 @@ bool ReadPngFile(const std::string& path, int& width, int& height, std::vector<u
     return true;
 }
 
-}  // namespace mova::preview
+}  // namespace mova::tools

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace mova::preview {
+namespace mova::tools {
 
 // Opaque frames are written without an alpha channel: smaller files that
 // every viewer shows the same.
@@ -49,4 +49,4 @@ bool ReadPngFile(const std::string& path, int& width, int& height, std::vector<u
     return false;
 }
 
-}  // namespace mova::preview
+}  // namespace mova::tools

@@ -1,18 +1,16 @@
-// The host's clock on Windows. The DLL takes timeGetTime from winmm.dll,
-// whatever the process exports; so the tool points the DLL's own import of
-// that one function at its clock, which moves only when the tool says so.
-// The file on disk is untouched, and nothing else in the process is.
-#include "host_clock.h"
+// The clock on Windows. The DLL takes timeGetTime from winmm.dll, whatever
+// the process exports; so a tool that loads it points the DLL's own import of
+// that one function at the tool's clock.
+#include "exported_clock.h"
 
 #include <windows.h>
 
 #include <cstring>
 
+namespace mova::tools {
 namespace {
 
-uint32_t g_nHostClock = 0;
-
-DWORD WINAPI HostTimeGetTime() { return g_nHostClock; }
+DWORD WINAPI ToolTimeGetTime() { return ClockNow(); }
 
 // The import address table entry through which `module` calls `function`
 // of `dll`; null when it imports no such function.
@@ -39,17 +37,15 @@ void** ImportSlot(HMODULE module, const char* dll, const char* function) {
 
 }  // namespace
 
-namespace mova::trace {
-
-void SetHostClock(uint32_t milliseconds) { g_nHostClock = milliseconds; }
+bool ClockReachesLibrary() { return false; }
 
 bool RouteLibraryClock(void* library) {
     void** slot = ImportSlot(static_cast<HMODULE>(library), "winmm.dll", "timeGetTime");
     DWORD old = 0;
     if (!slot || !VirtualProtect(slot, sizeof(*slot), PAGE_READWRITE, &old)) return false;
-    *slot = reinterpret_cast<void*>(&HostTimeGetTime);
+    *slot = reinterpret_cast<void*>(&ToolTimeGetTime);
     VirtualProtect(slot, sizeof(*slot), old, &old);
     return true;
 }
 
-}  // namespace mova::trace
+}  // namespace mova::tools

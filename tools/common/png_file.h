@@ -1,12 +1,14 @@
-// Straight-alpha RGBA pixels (rows top first) to and from PNG files.
+// Straight-alpha RGBA pixels (rows top first) to and from PNG files, for the
+// tools and their tests.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace mova::preview {
+namespace mova::tools {
 
+// With `withAlpha` false the alpha channel is left out of the file.
 bool WritePngFile(const std::string& path, int width, int height, const uint8_t* rgba, bool withAlpha,
                   std::string& error);
 
@@ -14,4 +16,4 @@ bool WritePngFile(const std::string& path, int width, int height, const uint8_t*
 // set when it cannot be read.
 bool ReadPngFile(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba, std::string& error);
 
-}  // namespace mova::preview
+}  // namespace mova::tools

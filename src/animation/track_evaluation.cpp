@@ -107,12 +107,13 @@ SampleBracket BisectSamples(const std::vector<SerialSample>& samples, float shif
     return b;
 }
 
-bool SamplesAscending(const std::vector<SerialSample>& samples) {
+bool SamplesAscending(const std::vector<SerialSample>& samples, size_t from) {
     // Every time finite and none below the one before it (the first compares
     // with minus infinity).
-    float previous = -std::numeric_limits<float>::infinity();
-    for (const SerialSample& sample : samples) {
-        float time = sample.fTime;
+    if (from >= samples.size()) return true;
+    float previous = from > 0 ? samples[from - 1].fTime : -std::numeric_limits<float>::infinity();
+    for (size_t i = from; i < samples.size(); ++i) {
+        float time = samples[i].fTime;
         if (!IsFinite(time) || time < previous) return false;
         previous = time;
     }
@@ -180,7 +181,8 @@ SampleBracket FindSamples(const Track& track, float shift, float time) {
 
 void PrepareSampleSearch(Track& track) {
     const std::vector<SerialSample>& samples = track.vecSamples;
-    track.bSamplesAscending = SamplesAscending(samples);
+    track.bSamplesAscending = SamplesAscending(samples, track.nAscendingPrefix);
+    track.nAscendingPrefix = 0;
     track.nSearchCursor = 0;
     track.fFirstSampleTime = 0.0f;
     track.fSamplesPerSecond = 0.0f;

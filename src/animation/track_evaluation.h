@@ -72,8 +72,10 @@ SampleBracket ScanSamples(const std::vector<SerialSample>& samples, float shift,
 SampleBracket BisectSamples(const std::vector<SerialSample>& samples, float shift, float time);
 
 // True when the sample times are finite and never decrease, so that the
-// bisection finds what the scan finds.
-bool SamplesAscending(const std::vector<SerialSample>& samples);
+// bisection finds what the scan finds. From `from` on only: the samples
+// before it are taken as known, the first checked compares with the last of
+// them.
+bool SamplesAscending(const std::vector<SerialSample>& samples, size_t from = 0);
 
 // The search over samples in ascending order, which finds exactly what the
 // bisection finds: it tries the segment the track's last search ended in,

@@ -32,11 +32,14 @@ size_t ReadDataBytes(DataFile& file, int64_t offset, void* destination, size_t c
     if (count > available) count = static_cast<size_t>(available);
     // The host's read answers nothing: what it delivered is where the file
     // position moved. A file that shrank, or a size that was over-reported,
-    // leaves the rest of the destination zero and unused, never stale.
-    std::memset(destination, 0, count);
+    // leaves the rest of the destination zero and unused, never stale. Only
+    // that rest is cleared, after the read: the bytes delivered are written
+    // once, by the host.
     file.pHost->PakFSeek(file.hFile, static_cast<long>(offset), 0);
     file.pHost->PAKFRead(destination, count, 1, file.hFile);
-    return DeliveredBytes(*file.pHost, file.hFile, file.extent, offset, count);
+    const size_t delivered = DeliveredBytes(*file.pHost, file.hFile, file.extent, offset, count);
+    std::memset(static_cast<unsigned char*>(destination) + delivered, 0, count - delivered);
+    return delivered;
 }
 
 size_t ReadDataBlockCount(DataFile& file, int64_t offset, size_t entrySize) {
@@ -54,9 +57,14 @@ DataBlock ReadDataBlock(DataFile& file, int64_t offset, size_t entrySize) {
     DataBlock block;
     size_t entries = ReadDataBlockCount(file, offset, entrySize);
     if (entries == 0) return block;
-    file.vecBlock.resize(entries * entrySize);
-    size_t delivered = ReadDataBytes(file, offset + 4, file.vecBlock.data(), file.vecBlock.size());
-    block.pEntries = file.vecBlock.data();
+    const size_t bytes = entries * entrySize;
+    if (bytes > file.nBlockCapacity) {
+        // Grown without the zeroing a vector would do: the read fills it.
+        file.pBlock.reset(new unsigned char[bytes]);
+        file.nBlockCapacity = bytes;
+    }
+    size_t delivered = ReadDataBytes(file, offset + 4, file.pBlock.get(), bytes);
+    block.pEntries = file.pBlock.get();
     block.nCount = delivered / entrySize;
     return block;
 }
@@ -66,7 +74,8 @@ void CloseDataFile(DataFile& file) {
     file.hFile = nullptr;
     file.nHeader = 0;
     file.extent = PakExtent();
-    file.vecBlock.clear();
+    file.pBlock.reset();
+    file.nBlockCapacity = 0;
 }
 
 }  // namespace mova

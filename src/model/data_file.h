@@ -9,8 +9,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "host/host_api.h"
 #include "model/pak_file.h"
@@ -22,7 +22,10 @@ struct DataFile {
     VyrPakHandle hFile = nullptr;   // null when the open failed: every read then gives nothing
     uint32_t nHeader = 0;           // the first four bytes, not interpreted
     PakExtent extent;               // taken once at open; no read goes past its size
-    std::vector<unsigned char> vecBlock;   // the entries of the latest block, reused
+    // The entries of the latest block, reused. Left uninitialised: only what
+    // a read delivered is ever looked at.
+    std::unique_ptr<unsigned char[]> pBlock;
+    size_t nBlockCapacity = 0;
 };
 
 // The entries of one block as they lie in the file.

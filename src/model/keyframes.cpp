@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <limits>
 
 #include "model/category.h"
+#include "model/numeric.h"
 #include "model/scan.h"
 
 namespace mova {
@@ -99,44 +101,72 @@ void ReadKeyframeBlock(DataFile& dataFile, int32_t offset, std::vector<Keyframe>
     }
 }
 
-// A sample laid out as a full entry of the file: time, x, y, z, four
-// little-endian floats.
-constexpr bool kSampleIsFullEntry = std::endian::native == std::endian::little &&
-                                    sizeof(float) == 4 && sizeof(SerialSample) == kFullEntrySize &&
-                                    offsetof(SerialSample, vData) == 4 && sizeof(Vec3) == 12;
-
-void ReadSampleBlock(DataFile& dataFile, int32_t offset, int componentSelector, Track& track) {
-    std::vector<SerialSample>& samples = track.vecSamples;
-    if (componentSelector == kAllComponents && kSampleIsFullEntry) {
-        // Blocks hold the bulk of a composition's samples: where the file's
-        // entries are the samples' own bytes, they are read straight into the
-        // list, which grows once.
-        size_t count = ReadDataBlockCount(dataFile, offset, kFullEntrySize);
-        if (count == 0) return;
-        size_t first = samples.size();
-        samples.resize(first + count);
-        size_t delivered = ReadDataBytes(dataFile, int64_t{offset} + 4, samples.data() + first, count * kFullEntrySize);
-        samples.resize(first + delivered / kFullEntrySize);
-        return;
+// The order of a block's times, checked while its samples are copied and
+// the block is still in the cache, so that the sample search need not read
+// a cold track again to know it: all finite and none below the one before
+// (the first compares with minus infinity). Branchless: almost every block
+// is in order.
+class TimeOrder {
+public:
+    float Take(float time) {
+        nOut |= static_cast<unsigned>(!IsFinite(time)) | static_cast<unsigned>(time < fPrevious);
+        fPrevious = time;
+        return time;
     }
-    DataBlock block = ReadDataBlock(dataFile, offset, DataEntrySize(true, componentSelector));
-    // One pass over the entries, each sample written once.
+    bool Ascending() const { return nOut == 0; }
+
+private:
+    float fPrevious = -std::numeric_limits<float>::infinity();
+    unsigned nOut = 0;
+};
+
+// Each sample is built whole, in registers, and appended once; for
+// one-component entries the component is chosen once per block.
+template <size_t kEntrySize, typename MakeSample>
+bool AppendEntries(const DataBlock& block, std::vector<SerialSample>& samples, MakeSample make) {
+    TimeOrder order;
     samples.reserve(samples.size() + block.nCount);
     const unsigned char* entry = block.pEntries;
-    if (componentSelector == kAllComponents) {
-        for (size_t i = 0; i < block.nCount; ++i, entry += kFullEntrySize) {
-            samples.push_back({DataFloatAt(entry), {DataFloatAt(entry + 4), DataFloatAt(entry + 8), DataFloatAt(entry + 12)}});
-        }
-        return;
+    for (size_t i = 0; i < block.nCount; ++i, entry += kEntrySize) {
+        samples.push_back(make(order.Take(DataFloatAt(entry)), entry));
     }
-    // One value into the selected component; the other two stay 0.
-    for (size_t i = 0; i < block.nCount; ++i, entry += kSingleEntrySize) {
-        float value = DataFloatAt(entry + 4);
-        Vec3 data;
-        if (componentSelector == kComponentX) data.x = value;
-        if (componentSelector == kComponentY) data.y = value;
-        if (componentSelector == kComponentZ) data.z = value;
-        samples.push_back({DataFloatAt(entry), data});
+    return order.Ascending();
+}
+
+bool AppendFullEntries(const DataBlock& block, std::vector<SerialSample>& samples) {
+    return AppendEntries<kFullEntrySize>(block, samples, [](float t, const unsigned char* entry) {
+        return SerialSample{t, {DataFloatAt(entry + 4), DataFloatAt(entry + 8), DataFloatAt(entry + 12)}};
+    });
+}
+
+// One value into the selected component; the other two stay 0.
+bool AppendSingleEntries(const DataBlock& block, int componentSelector, std::vector<SerialSample>& samples) {
+    auto append = [&](auto make) {
+        return AppendEntries<kSingleEntrySize>(block, samples, [&](float t, const unsigned char* entry) {
+            return make(t, DataFloatAt(entry + 4));
+        });
+    };
+    if (componentSelector == kComponentX) {
+        return append([](float t, float v) { return SerialSample{t, {v, 0.0f, 0.0f}}; });
+    }
+    if (componentSelector == kComponentY) {
+        return append([](float t, float v) { return SerialSample{t, {0.0f, v, 0.0f}}; });
+    }
+    return append([](float t, float v) { return SerialSample{t, {0.0f, 0.0f, v}}; });
+}
+
+void ReadSampleBlock(DataFile& dataFile, int32_t offset, int componentSelector, Track& track) {
+    DataBlock block = ReadDataBlock(dataFile, offset, DataEntrySize(true, componentSelector));
+    if (block.nCount == 0) return;
+    std::vector<SerialSample>& samples = track.vecSamples;
+    const size_t first = samples.size();
+    const bool ascending = componentSelector == kAllComponents
+                               ? AppendFullEntries(block, samples)
+                               : AppendSingleEntries(block, componentSelector, samples);
+    // Blocks are read only into empty tracks; what follows them is checked
+    // when the search is prepared.
+    if (first == 0 && ascending && block.nCount <= std::numeric_limits<uint32_t>::max()) {
+        track.nAscendingPrefix = static_cast<uint32_t>(block.nCount);
     }
 }
 

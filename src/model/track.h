@@ -135,6 +135,10 @@ struct Track {
     mutable uint32_t nSearchCursor = 0;
     float fFirstSampleTime = 0.0f;
     float fSamplesPerSecond = 0.0f;   // 0: nothing to predict from
+    // Set by the reader where it copied the samples: the first this many are
+    // known to have finite times that never decrease, so preparing the search
+    // checks only the rest (and clears it).
+    uint32_t nAscendingPrefix = 0;
     // Set at load for a track read as an orientation.
     std::unique_ptr<OrientationPair> pOrientationPair;
     ExpressionText strExpression;

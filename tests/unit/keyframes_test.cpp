@@ -1,6 +1,8 @@
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "animation/track_evaluation.h"
 #include "model/node_tracks.h"
 #include "reader_fixture.h"
 
@@ -243,6 +245,59 @@ TEST_F(ReaderTest, OneHostReadPerBlock) {
     std::vector<std::string> expected = {"Vyr_PAKFRead(file#2, 4, 1)", "Vyr_PAKFRead(file#2, 4, 1)",
                                          "Vyr_PAKFRead(file#2, 16000, 1)"};
     EXPECT_EQ(reads, expected);   // header, count, the entries
+}
+
+// The reader checks a block's order as it copies it; the search then checks
+// only what later elements appended, against the block's last time.
+TEST_F(ReaderTest, SampleOrderOfBlocksAndWhatFollowsThem) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        std::vector<float> times;
+        const char* appendedTime;   // a later element's frame, or null
+        bool ascending;
+    } cases[] = {
+        {"rising", {0, 1, 2}, nullptr, true},
+        {"equal times", {0, 1, 1}, nullptr, true},
+        {"falling", {0, 2, 1}, nullptr, false},
+        {"falling at the start", {1, 0, 2}, nullptr, false},
+        {"a NaN", {0, nan, 2}, nullptr, false},
+        {"a NaN first", {nan, 1, 2}, nullptr, false},
+        {"an infinity last", {0, 1, inf}, nullptr, false},
+        {"appended later", {0, 1, 2}, "3", true},
+        {"appended equal", {0, 1, 2}, "2", true},
+        {"appended earlier", {0, 1, 2}, "1.5", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataBytes bytes;
+        bytes.Int(0);
+        const int32_t full = bytes.Offset();
+        bytes.Int(static_cast<int32_t>(c.times.size()));
+        for (float t : c.times) bytes.Floats({t, 1, 2, 3});
+        const int32_t single = bytes.Offset();
+        bytes.Int(static_cast<int32_t>(c.times.size()));
+        for (float t : c.times) bytes.Floats({t, 4});
+        std::string appended;
+        if (c.appendedTime) appended = Frame(std::string("<time>") + c.appendedTime + "</time>");
+        Tree root = LoadBody("<keyframes_serial category=\"pos\"" + Data(full) + "/>"
+                             "<keyframes_serial category=\"rotate\"" + Data(single) + "/>"
+                             "<keyframes_serial category=\"pos\">" + appended + "</keyframes_serial>"
+                             "<keyframes_serial category=\"rotate\">" + appended + "</keyframes_serial>",
+                             bytes.bytes());
+        ASSERT_TRUE(root);
+        for (Track* track : {&root->trackPos, &root->trackRotate}) {
+            ASSERT_EQ(track->vecSamples.size(), c.times.size() + (c.appendedTime ? 1 : 0));
+            PrepareSampleSearch(*track);
+            EXPECT_EQ(track->bSamplesAscending, c.ascending);
+            // Prepared again (nothing known any more), the full check agrees.
+            PrepareSampleSearch(*track);
+            EXPECT_EQ(track->bSamplesAscending, c.ascending);
+        }
+        const Vec3 rotated = root->trackRotate.vecSamples[1].vData;   // one value, into z
+        EXPECT_EQ(std::vector<float>({rotated.x, rotated.y, rotated.z}), std::vector<float>({0, 0, 4}));
+    }
 }
 
 TEST_F(ReaderTest, MissingSideFileIsLoggedOnceAndTheDocumentLoads) {

@@ -63,19 +63,6 @@ Matrix4 TimesPermutation(const Matrix4& m, const int axis[4]) {
     return r;
 }
 
-bool IsFinite(const Matrix4& m) {
-    uint32_t nonFinite = 0;
-    for (float element : m.m) nonFinite |= (std::bit_cast<uint32_t>(element) & 0x7F800000u) == 0x7F800000u;
-    return !nonFinite;
-}
-
-bool IsIdentity(const Matrix4& m) {
-    static constexpr Matrix4 identity;
-    uint32_t differs = 0;
-    for (int i = 0; i < 16; ++i) differs |= std::bit_cast<uint32_t>(m.m[i]) ^ std::bit_cast<uint32_t>(identity.m[i]);
-    return differs == 0;
-}
-
 Matrix4 Translation(const Vec3& v) {
     Matrix4 m;
     m.at(3, 0) = v.x, m.at(3, 1) = v.y, m.at(3, 2) = v.z;
@@ -183,35 +170,6 @@ Quaternion SlerpAt(const SlerpArc& arc, const Quaternion& q1, const Quaternion& 
     k2 *= arc.fSign;
     return {k1 * q1.x + k2 * q2.x, k1 * q1.y + k2 * q2.y, k1 * q1.z + k2 * q2.z,
             k1 * q1.w + k2 * q2.w};
-}
-
-Matrix4 AffineTransformation(const Vec3& scalingCentre, const Vec3& scaling,
-                             const Vec3& rotationCentre, const Quaternion& rotation,
-                             const Vec3& translation) {
-    // The chain of the seven factors, multiplied out: the linear part is
-    // Scaling · Rotation, and the translations fold into the fourth row.
-    // Every element is written once, with the rotation's rows as
-    // RotationMatrix forms them.
-    const float x = rotation.x, y = rotation.y, z = rotation.z, w = rotation.w;
-    const float r[3][3] = {{1 - 2 * (y * y + z * z), 2 * (x * y + z * w), 2 * (x * z - y * w)},
-                           {2 * (x * y - z * w), 1 - 2 * (x * x + z * z), 2 * (y * z + x * w)},
-                           {2 * (x * z + y * w), 2 * (y * z - x * w), 1 - 2 * (x * x + y * y)}};
-    const float s[3] = {scaling.x, scaling.y, scaling.z};
-    const float k[3] = {scalingCentre.x, scalingCentre.y, scalingCentre.z};
-    const float c[3] = {rotationCentre.x, rotationCentre.y, rotationCentre.z};
-    const float d[3] = {translation.x, translation.y, translation.z};
-    float offset[3];
-    for (int i = 0; i < 3; ++i) offset[i] = (-k[i] * s[i] + k[i]) - c[i];
-    Matrix4 m;
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) m.m[i * 4 + j] = s[i] * r[i][j];
-        m.m[i * 4 + 3] = 0;
-    }
-    for (int j = 0; j < 3; ++j) {
-        m.m[12 + j] = offset[0] * r[0][j] + offset[1] * r[1][j] + offset[2] * r[2][j] + c[j] + d[j];
-    }
-    m.m[15] = 1;
-    return m;
 }
 
 Vec3 TransformCoord(const Vec3& v, const Matrix4& m) {

@@ -6,7 +6,11 @@
 // turns the x axis into the y axis. Everything is single precision.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+
 #include "model/types.h"
+#include "platform/compiler.h"
 
 namespace mova {
 
@@ -46,9 +50,55 @@ inline Matrix4 Multiply(const Matrix4& a, const Matrix4& b) {
 // the zero products are NaNs: use Multiply.
 Matrix4 PermutationTimes(const int axis[4], const Matrix4& m);   // P · m
 Matrix4 TimesPermutation(const Matrix4& m, const int axis[4]);   // m · P, P[axis[j]][j] = 1
-bool IsFinite(const Matrix4& m);
+
+inline bool IsFinite(const Matrix4& m) {
+    uint32_t nonFinite = 0;
+    for (float element : m.m) nonFinite |= (std::bit_cast<uint32_t>(element) & 0x7F800000u) == 0x7F800000u;
+    return !nonFinite;
+}
+
 // Every element the identity's, to the bit (no -0).
-bool IsIdentity(const Matrix4& m);
+inline bool IsIdentity(const Matrix4& m) {
+    static constexpr Matrix4 identity;
+    uint32_t differs = 0;
+    for (int i = 0; i < 16; ++i) differs |= std::bit_cast<uint32_t>(m.m[i]) ^ std::bit_cast<uint32_t>(identity.m[i]);
+    return differs == 0;
+}
+
+// True when no element of the fourth column has its sign bit set, as in an
+// affine transform's (+0, +0, +0, 1).
+inline bool FourthColumnUnsigned(const Matrix4& m) {
+    return ((std::bit_cast<uint32_t>(m.m[3]) | std::bit_cast<uint32_t>(m.m[7]) |
+             std::bit_cast<uint32_t>(m.m[11]) | std::bit_cast<uint32_t>(m.m[15])) & 0x80000000u) == 0;
+}
+
+// P · m · P^T (P as for PermutationTimes) for a finite m of which
+// FourthColumnUnsigned holds, to the bit, without the two passes: element
+// (i, j) is m's (axis[i], axis[j]), a zero as +0. Each row of P · m keeps an
+// unsigned fourth-column element, so every zero of the second product is +0.
+// With the identity for axis it is m · P = m · I as TimesPermutation forms it.
+// A row with its zeros made +0, then its elements moved: the first step on
+// four contiguous elements without a branch, so that it runs as one vector
+// operation, the second a shuffle of the constant axis.
+MOVA_ALWAYS_INLINE void PermutedAffineRow(const float* row, const int axis[4], float* out) {
+    uint32_t bits[4];
+    for (int k = 0; k < 4; ++k) {
+        const uint32_t element = std::bit_cast<uint32_t>(row[k]);
+        bits[k] = element & (0u - static_cast<uint32_t>((element & 0x7FFFFFFFu) != 0));
+    }
+    out[0] = std::bit_cast<float>(bits[axis[0]]);
+    out[1] = std::bit_cast<float>(bits[axis[1]]);
+    out[2] = std::bit_cast<float>(bits[axis[2]]);
+    out[3] = std::bit_cast<float>(bits[axis[3]]);
+}
+MOVA_ALWAYS_INLINE Matrix4 PermutedAffine(const int axis[4], const Matrix4& m) {
+    Matrix4 r;
+    PermutedAffineRow(m.m + axis[0] * 4, axis, r.m);
+    PermutedAffineRow(m.m + axis[1] * 4, axis, r.m + 4);
+    PermutedAffineRow(m.m + axis[2] * 4, axis, r.m + 8);
+    PermutedAffineRow(m.m + axis[3] * 4, axis, r.m + 12);
+    return r;
+}
 
 Matrix4 Translation(const Vec3& v);
 Matrix4 Scaling(const Vec3& s);
@@ -111,9 +161,37 @@ Quaternion SlerpAt(const SlerpArc& arc, const Quaternion& q1, const Quaternion& 
 
 // T(-scalingCentre) · Scaling(scaling) · T(scalingCentre) · T(-rotationCentre)
 // · RotationMatrix(rotation) · T(rotationCentre) · T(translation).
-Matrix4 AffineTransformation(const Vec3& scalingCentre, const Vec3& scaling,
-                             const Vec3& rotationCentre, const Quaternion& rotation,
-                             const Vec3& translation);
+// Inline: the layers' matrices are formed here every frame, and the caller's
+// values (a rotation about z alone) fold into it.
+inline Matrix4 AffineTransformation(const Vec3& scalingCentre, const Vec3& scaling,
+                                    const Vec3& rotationCentre, const Quaternion& rotation,
+                                    const Vec3& translation) {
+    // The chain of the seven factors, multiplied out: the linear part is
+    // Scaling · Rotation, and the translations fold into the fourth row.
+    // Every element is written once, with the rotation's rows as
+    // RotationMatrix forms them.
+    const float x = rotation.x, y = rotation.y, z = rotation.z, w = rotation.w;
+    const float r[3][3] = {{1 - 2 * (y * y + z * z), 2 * (x * y + z * w), 2 * (x * z - y * w)},
+                           {2 * (x * y - z * w), 1 - 2 * (x * x + z * z), 2 * (y * z + x * w)},
+                           {2 * (x * z + y * w), 2 * (y * z - x * w), 1 - 2 * (x * x + y * y)}};
+    const float s[3] = {scaling.x, scaling.y, scaling.z};
+    const float k[3] = {scalingCentre.x, scalingCentre.y, scalingCentre.z};
+    const float c[3] = {rotationCentre.x, rotationCentre.y, rotationCentre.z};
+    const float d[3] = {translation.x, translation.y, translation.z};
+    float offset[3];
+    for (int i = 0; i < 3; ++i) offset[i] = (-k[i] * s[i] + k[i]) - c[i];
+    Matrix4 m;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) m.m[i * 4 + j] = s[i] * r[i][j];
+        m.m[i * 4 + 3] = 0;
+    }
+    for (int j = 0; j < 3; ++j) {
+        m.m[12 + j] = offset[0] * r[0][j] + offset[1] * r[1][j] + offset[2] * r[2][j] + c[j] + d[j];
+    }
+    m.m[15] = 1;
+    return m;
+}
+
 
 // (v, 1) · m, divided by the resulting w unless it is 1.
 Vec3 TransformCoord(const Vec3& v, const Matrix4& m);

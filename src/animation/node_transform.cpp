@@ -14,6 +14,9 @@ namespace {
 // Just below 180/pi: 57.295776 rounded to single precision and widened.
 constexpr double kRadiansToDegrees = 57.2957763671875;
 
+// The permutation of the exchange of y and z.
+constexpr int kExchangeYZ[4] = {0, 2, 1, 3};
+
 Vec3 Minus(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 bool IsPositiveZero(float value) { return std::bit_cast<uint32_t>(value) == 0; }
@@ -122,12 +125,16 @@ void ComputeLayer(Node& node, float t, AnimationContext& context) {
     // The anchor point is the pivot of scale and rotation and lands on the position.
     const Vec3& anchor = v.vAnchorPoint;
     Matrix4 local = AffineTransformation(anchor, v.vScale, anchor, q, Minus(v.vPosition, anchor));
+    // Set when the world matrix is finite with an unsigned fourth column, so
+    // that its exchange needs neither check again.
+    bool worldAffine = false;
     if (!node.pParent) {
         node.matWorld = local;
     } else if (IsIdentity(node.pParent->matWorld) && IsFinite(local)) {
         // Most often the composition itself: the product moves no element.
         static constexpr int kSame[4] = {0, 1, 2, 3};
-        node.matWorld = TimesPermutation(local, kSame);
+        worldAffine = FourthColumnUnsigned(local);
+        node.matWorld = worldAffine ? PermutedAffine(kSame, local) : TimesPermutation(local, kSame);
     } else {
         node.matWorld = Multiply(local, node.pParent->matWorld);
     }
@@ -138,7 +145,7 @@ void ComputeLayer(Node& node, float t, AnimationContext& context) {
         const Node* source = node.nSettedParentId != -1 ? node.pOrigParent : node.pParent;
         if (source) node.fOpacity = source->fOpacity / 100 * node.fOpacity;
     }
-    node.matDraw = ExchangeYZ(node.matWorld);
+    node.matDraw = worldAffine ? PermutedAffine(kExchangeYZ, node.matWorld) : ExchangeYZ(node.matWorld);
 }
 
 void ComputeCamera(Node& node, float t, AnimationContext& context) {
@@ -168,9 +175,9 @@ Matrix4 ExchangeYZ(const Matrix4& m) {
     // X · m · X as two full products, the exchange as it has always been
     // formed; for finite matrices the same bits by moving elements.
     static constexpr Matrix4 x{{1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1}};
-    static constexpr int kAxis[4] = {0, 2, 1, 3};
     if (!IsFinite(m)) return Multiply(Multiply(x, m), x);
-    return TimesPermutation(PermutationTimes(kAxis, m), kAxis);
+    if (FourthColumnUnsigned(m)) return PermutedAffine(kExchangeYZ, m);
+    return TimesPermutation(PermutationTimes(kExchangeYZ, m), kExchangeYZ);
 }
 
 void ComputeNodeTransform(Node& node, float t, AnimationContext& context) {

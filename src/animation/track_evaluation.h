@@ -85,15 +85,20 @@ bool SamplesAscending(const std::vector<SerialSample>& samples, size_t from = 0)
 SampleBracket FindSamples(const Track& track, float shift, float time);
 
 // Asks for the pair of samples the track's last search ended on, which the
-// next search reads first, so that the waits for several tracks overlap
-// instead of following one another. Inline: a few instructions per track.
+// next search reads first, and the sample after it, which playback reads
+// when it moves on to the next segment, so that the waits for several
+// tracks overlap instead of following one another. The middle one lies
+// between the outer two, 32 bytes apart, so it shares a cache line with one
+// of them unless a sample straddles two lines. Inline: a few instructions
+// per track.
 inline void PrefetchSamples(const Track& track) {
     const SerialSample* samples = track.vecSamples.data();
     const size_t count = track.vecSamples.size();
     const size_t cursor = track.nSearchCursor;
     if (!track.bSamplesAscending || cursor > count) return;
-    if (cursor < count) MOVA_PREFETCH(samples + cursor);
     if (cursor > 0) MOVA_PREFETCH(samples + cursor - 1);
+    if (cursor + 1 < count) MOVA_PREFETCH(samples + cursor + 1);
+    if (cursor < count && (cursor == 0 || cursor + 1 >= count)) MOVA_PREFETCH(samples + cursor);
 }
 
 // PrefetchSamples for each of the node's eight tracks.

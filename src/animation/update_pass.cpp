@@ -25,6 +25,11 @@ void Update(Node& node, float t, AnimationContext& context, bool belowAnimation)
     const size_t count = children.size();
     if (count > 0) PrefetchNode(children[0]);
     if (count > 1) PrefetchNode(children[1]);
+    // The first child is computed right after this node and has no sibling
+    // before it to ask for its samples: ask now, so that they arrive while
+    // this node is computed (the wait for the child's record, if any,
+    // overlaps that too).
+    if (count > 0) PrefetchNodeSamples(*children[0]);
     bool animated = belowAnimation || HasAnimation(node);
     if (animated || node.bTransformDirty) {
         ComputeNodeTransform(node, t, context);

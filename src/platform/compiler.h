@@ -32,3 +32,11 @@
 #else
 #define MOVA_WRAPS_ON_PURPOSE
 #endif
+
+// A small function whose arguments are constants at its callers, inlined
+// everywhere so that they fold.
+#if defined(__GNUC__) || defined(__clang__)
+#define MOVA_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define MOVA_ALWAYS_INLINE inline
+#endif

@@ -139,6 +139,7 @@ TEST(MatrixMath, SlerpTakesTheShorterArcAndIgnoresTheSign) {
 TEST(MatrixMath, ProductsWithAPermutationAsMultiplyToTheBit) {
     const float values[] = {0.0f, -0.0f, 0.0f, -0.0f, 0.0f, -0.0f, 1.0f, -2.5f, 1e-45f, -3e38f};
     const int axes[][4] = {{0, 1, 2, 3}, {0, 2, 1, 3}, {3, 0, 1, 2}, {1, 0, 3, 2}};
+    static constexpr int kSame[4] = {0, 1, 2, 3};
     std::mt19937 random(11);
     for (const auto& axis : axes) {
         Matrix4 p;
@@ -154,9 +155,19 @@ TEST(MatrixMath, ProductsWithAPermutationAsMultiplyToTheBit) {
             for (float& element : m.m) element = values[random() % std::size(values)];
             const Matrix4 left = PermutationTimes(axis, m), right = TimesPermutation(m, axis);
             const Matrix4 leftProduct = Multiply(p, m), rightProduct = Multiply(m, pTransposed);
+            // With an unsigned fourth column (an affine transform's) both
+            // products at once, and m · I alone, by moving elements.
+            Matrix4 affine = m;
+            for (int i = 0; i < 4; ++i) affine.at(i, 3) = std::fabs(affine.at(i, 3));
+            const Matrix4 moved = PermutedAffine(axis, affine);
+            const Matrix4 both = Multiply(Multiply(p, affine), pTransposed);
+            const Matrix4 same = PermutedAffine(kSame, affine);
+            const Matrix4 timesIdentity = Multiply(affine, Matrix4{});
             for (int i = 0; i < 16; ++i) {
                 ASSERT_EQ(std::bit_cast<uint32_t>(left.m[i]), std::bit_cast<uint32_t>(leftProduct.m[i])) << i;
                 ASSERT_EQ(std::bit_cast<uint32_t>(right.m[i]), std::bit_cast<uint32_t>(rightProduct.m[i])) << i;
+                ASSERT_EQ(std::bit_cast<uint32_t>(moved.m[i]), std::bit_cast<uint32_t>(both.m[i])) << i;
+                ASSERT_EQ(std::bit_cast<uint32_t>(same.m[i]), std::bit_cast<uint32_t>(timesIdentity.m[i])) << i;
             }
         }
     }

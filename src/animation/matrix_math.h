@@ -84,7 +84,7 @@ MOVA_ALWAYS_INLINE void PermutedAffineRow(const float* row, const int axis[4], f
     uint32_t bits[4];
     for (int k = 0; k < 4; ++k) {
         const uint32_t element = std::bit_cast<uint32_t>(row[k]);
-        bits[k] = element & (0u - static_cast<uint32_t>((element & 0x7FFFFFFFu) != 0));
+        bits[k] = element & ((element & 0x7FFFFFFFu) != 0 ? 0xFFFFFFFFu : 0u);
     }
     out[0] = std::bit_cast<float>(bits[axis[0]]);
     out[1] = std::bit_cast<float>(bits[axis[1]]);

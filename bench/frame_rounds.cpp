@@ -2,12 +2,14 @@
 // library, so that the same program builds for Linux and for 32-bit Windows
 // (run under wine) and the two builds' figures can be set side by side.
 //
-//   mova_frame_rounds [rounds]
+//   mova_frame_rounds [rounds] [workload/layers]
 //
+// A second argument such as 3d/100 runs that workload alone (for a profiler).
 // Each workload is loaded once and run for `rounds` rounds of about a fifth of
 // a second each, player and reference loop in turn; the program prints, per workload,
-// the medians over the rounds of nanoseconds per layer and frame as CSV:
-//   workload,layers,player_ns,reference_ns
+// the medians over the rounds of nanoseconds per layer and frame as CSV, then
+// the fastest round of each (on a shared machine the least disturbed):
+//   workload,layers,player_ns,reference_ns,player_min_ns,reference_min_ns
 
 #include <algorithm>
 #include <chrono>
@@ -50,6 +52,10 @@ double Median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+double Fastest(const std::vector<double>& values) {
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
 // One workload loaded once, then its rounds: the player and the reference
 // loop one after the other.
 void Measure(Workload& w, int rounds) {
@@ -79,18 +85,20 @@ void Measure(Workload& w, int rounds) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const std::string only = argc > 2 ? argv[2] : "";
     std::vector<Workload> workloads;
-    for (int32_t layers : {100, 1000, 10000}) {
-        workloads.push_back({"3d", bench::FrameWorkload(layers), {}, {}});
-    }
-    for (int32_t layers : {1000, 10000}) {
-        workloads.push_back({"2d", bench::FlatWorkload(layers, 30), {}, {}});
-    }
+    const auto add = [&](const char* name, const bench::DocumentShape& shape) {
+        if (only.empty() || only == name + ("/" + std::to_string(shape.nLayers))) {
+            workloads.push_back({name, shape, {}, {}});
+        }
+    };
+    for (int32_t layers : {100, 1000, 10000}) add("3d", bench::FrameWorkload(layers));
+    for (int32_t layers : {1000, 10000}) add("2d", bench::FlatWorkload(layers, 30));
     for (Workload& w : workloads) Measure(w, rounds);
-    std::puts("workload,layers,player_ns,reference_ns");
+    std::puts("workload,layers,player_ns,reference_ns,player_min_ns,reference_min_ns");
     for (const Workload& w : workloads) {
-        std::printf("%s,%d,%.1f,%.1f\n", w.name.c_str(), w.shape.nLayers, Median(w.player),
-                    Median(w.reference));
+        std::printf("%s,%d,%.1f,%.1f,%.1f,%.1f\n", w.name.c_str(), w.shape.nLayers, Median(w.player),
+                    Median(w.reference), Fastest(w.player), Fastest(w.reference));
     }
     return 0;
 }

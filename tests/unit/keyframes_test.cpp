@@ -98,7 +98,8 @@ TEST_F(ReaderTest, SerialFrames) {
     ExpectSample(rotate[2], 1, 0, 0, 0);       // no data at all
     EXPECT_EQ(root->trackRotate.strExpression.str(), "loopOut(\"cycle\") & more");
     EXPECT_EQ(root->trackRotate.pExprState, nullptr);   // built later, by the animation set-up
-    ExpectSample(root->trackPos.vecSamples.at(0), 3, 1, 2, 0);
+    ASSERT_EQ(root->trackPos.vecSamples.size(), 1u);
+    ExpectSample(root->trackPos.vecSamples[0], 3, 1, 2, 0);
 }
 
 TEST_F(ReaderTest, ScaleSamplesAreDividedByAHundredOverTheWholeTrack) {

@@ -2,6 +2,8 @@
 
 #include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "model/node_tracks.h"
@@ -44,30 +46,57 @@ void DecodeFullEntries(SerialSample* samples, size_t count) {
 // `room` samples, into whole samples from the front: the sample written
 // never reaches an entry not yet read (sample i ends at byte 16 i + 16,
 // entry i + 1 starts at 8 room + 8 i + 8). Answers whether their times
-// ascend, checked on the way. The component is chosen once per block.
-template <typename MakeSample>
-bool SpreadEntries(SerialSample* samples, size_t room, size_t count, MakeSample make) {
+// ascend, checked on the way. `spread` makes a sample's two halves from an
+// entry's eight bytes; the component is chosen once per block.
+template <typename Spread>
+bool SpreadEntries(SerialSample* samples, size_t room, size_t count, Spread spread) {
     const unsigned char* entry = reinterpret_cast<const unsigned char*>(samples) + room * kSingleEntrySize;
+    unsigned char* sample = reinterpret_cast<unsigned char*>(samples);
     float previous = -std::numeric_limits<float>::infinity();
     unsigned out = 0;
-    for (size_t i = 0; i < count; ++i, entry += kSingleEntrySize) {
+    for (size_t i = 0; i < count; ++i, entry += kSingleEntrySize, sample += kFullEntrySize) {
         const float time = DataFloatAt(entry);
-        const float value = DataFloatAt(entry + 4);
         out |= static_cast<unsigned>(!(time >= previous));
         previous = time;
-        samples[i] = make(time, value);
+        spread(entry, sample);
     }
     return out == 0 && (count == 0 || (IsFinite(samples[0].fTime) && IsFinite(previous)));
 }
 
+// On a little-endian machine an entry's eight bytes are its time and value
+// as they lie in a sample, so a sample is two eight-byte stores: the entry
+// and zeros (x), the time and the value (y), the time and the value moved up
+// by four bytes (z).
+template <int kComponent>
+void SpreadWords(const unsigned char* entry, unsigned char* sample) {
+    uint64_t word;
+    std::memcpy(&word, entry, sizeof(word));
+    constexpr uint64_t kTime = 0xffffffffu;
+    const uint64_t low = kComponent == kComponentX ? word : word & kTime;
+    const uint64_t high = kComponent == kComponentX ? 0 : kComponent == kComponentY ? word >> 32 : word & ~kTime;
+    std::memcpy(sample, &low, sizeof(low));
+    std::memcpy(sample + 8, &high, sizeof(high));
+}
+
+// Elsewhere, the file's words one by one.
+template <int kComponent>
+void SpreadValues(const unsigned char* entry, unsigned char* sample) {
+    const float time = DataFloatAt(entry), value = DataFloatAt(entry + 4);
+    const float words[4] = {time, kComponent == kComponentX ? value : 0.0f, kComponent == kComponentY ? value : 0.0f,
+                            kComponent == kComponentZ ? value : 0.0f};
+    std::memcpy(sample, words, sizeof(words));
+}
+
+template <int kComponent>
+bool SpreadComponent(SerialSample* samples, size_t room, size_t count) {
+    return kEntriesAreSamples ? SpreadEntries(samples, room, count, SpreadWords<kComponent>)
+                              : SpreadEntries(samples, room, count, SpreadValues<kComponent>);
+}
+
 bool SpreadSingleEntries(SerialSample* samples, size_t room, size_t count, int componentSelector) {
-    if (componentSelector == kComponentX) {
-        return SpreadEntries(samples, room, count, [](float t, float v) { return SerialSample{t, {v, 0.0f, 0.0f}}; });
-    }
-    if (componentSelector == kComponentY) {
-        return SpreadEntries(samples, room, count, [](float t, float v) { return SerialSample{t, {0.0f, v, 0.0f}}; });
-    }
-    return SpreadEntries(samples, room, count, [](float t, float v) { return SerialSample{t, {0.0f, 0.0f, v}}; });
+    if (componentSelector == kComponentX) return SpreadComponent<kComponentX>(samples, room, count);
+    if (componentSelector == kComponentY) return SpreadComponent<kComponentY>(samples, room, count);
+    return SpreadComponent<kComponentZ>(samples, room, count);
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <mova/host_interface.h>
 
+#include "model/sample_arena.h"
 #include "model/track.h"
 #include "model/types.h"
 
@@ -75,6 +77,10 @@ struct Node {
     std::vector<Keyframe> vecKeyAnchorPoint;
     std::vector<Keyframe> vecKeyOrientation;
     std::vector<Keyframe> vecKeyAlpha;
+
+    // The root's: the samples of every track of the tree. Null in any other
+    // node, and in a tree built by hand whose tracks hold their own samples.
+    std::unique_ptr<SampleArena> pSampleArena;
 };
 
 }  // namespace mova

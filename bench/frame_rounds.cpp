@@ -38,6 +38,7 @@
 #include <mova/host_interface.h>
 
 #include "frame_player.h"
+#include "null_objects.h"
 #include "reference_loop.h"
 
 namespace {
@@ -109,22 +110,10 @@ uint32_t SystemMilliseconds() {
 #endif
 }
 
-// Two kinds of quad whose slot 2 does nothing, one chosen at run time: were
-// there one kind in the program, a link that optimises the whole program
-// would call its function directly or drop the call, which it can never do
-// with a host module of the game.
-class QuietQuad final : public VyrProcedure3D {
-public:
-    void Release() override { delete this; }
-    void SetTexture(VyrTexture*) override {}
-    void SetColorFactors(float, float, float, float) override {}
-    void Draw(const float*, const float*, int, int) override {}
-    void Unused4() override {}
-    void SetGeometry(int, const float*, const float*) override {}
-
-private:
-    ~QuietQuad() = default;
-};
+// The null host's quad, or one that counts its calls, chosen at run time:
+// were there one kind of quad in the program, a link that optimises the
+// whole program would call its function directly or drop the call, which
+// it can never do with a host module of the game.
 class CountingQuad final : public VyrProcedure3D {
 public:
     void Release() override { delete this; }
@@ -142,7 +131,7 @@ private:
 // Nanoseconds per call of each, the fastest of `rounds` rounds of 2^20 calls.
 void MeasureCalls(int rounds) {
     volatile bool count = false;
-    VyrProcedure3D* const quad = count ? static_cast<VyrProcedure3D*>(new CountingQuad) : new QuietQuad;
+    VyrProcedure3D* const quad = count ? new CountingQuad : null_host::NewQuad();
     // Read through a volatile pointer: the call stays a call through the slot.
     VyrProcedure3D* volatile target = quad;
     volatile uint32_t sink = 0;

@@ -1,5 +1,6 @@
 #include "session/frame_stages.h"
 
+#include "animation/frame_walk.h"
 #include "animation/update_pass.h"
 #include "render/node_resources.h"
 #include "render/render_frame.h"
@@ -27,7 +28,12 @@ void PumpVideoStage(Session&) { PumpCommands(GetVideoPlayer()); }
 void UpdateStage(Session& s, float t) {
     if (!s.pRoot) return;
     AnimationContext context{s.camera, s.pRoot->nHeight, s.pNoiseTable};
-    UpdateNodeTree(*s.pRoot, t, context);
+    // A tree the session was handed without linking has no walk of its own.
+    if (s.frameWalk.pRoot == s.pRoot) {
+        UpdateFrameWalk(s.frameWalk, t, context);
+    } else {
+        UpdateNodeTree(*s.pRoot, t, context);
+    }
 }
 
 void RenderStage(Session& s) {

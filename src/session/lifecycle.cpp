@@ -124,6 +124,7 @@ void LinkComposition(Session& s, bool hasVideo) {
         if (MayMove(node, newParent)) MoveUnder(node, newParent, slots, gapped);
     }
     CloseGaps(gapped);
+    BuildFrameWalk(s.frameWalk, *s.pRoot);
     // Nothing reads the links afterwards; emptied now, they cannot outlive
     // the nodes they name.
     s.mapLinks.clear();
@@ -143,6 +144,7 @@ void UnloadComposition(Session& s) {
     delete s.pNoiseTable;
     s.pNoiseTable = nullptr;
     s.mapIds.clear();
+    ClearFrameWalk(s.frameWalk);
     if (s.pRoot) {
         WalkTree(s.pRoot, FreeNode, player);
         s.pRoot = nullptr;

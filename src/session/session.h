@@ -10,6 +10,7 @@
 #include <string>
 
 #include "animation/camera_state.h"
+#include "animation/frame_walk.h"
 #include "animation/noise.h"
 #include "host/host_api.h"
 #include "model/node.h"
@@ -40,6 +41,7 @@ struct Session {
     float fCompositionTime = 0.0f;
 
     Node* pRoot = nullptr;     // owned; created and destroyed by the lifecycle
+    FrameWalk frameWalk;       // pRoot's update order, built when it is linked
     // The loaded composition has been brought to a time at least once. Until
     // then its layers hold no position or opacity of their own and none is
     // drawn, and the clock is held: no video plays.

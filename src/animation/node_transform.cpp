@@ -127,7 +127,6 @@ LayerValues EvaluateValues(const Node& node, LayerTracks& tracks, float t, Noise
 }
 
 void ComputeLayer(Node& node, LayerTracks& tracks, float t, AnimationContext& context) {
-    PrefetchLayerSamples(tracks);
     const bool upright = IsUpright(node, tracks);
     const LayerValues v = EvaluateValues(node, tracks, t, context.pNoiseTable, upright);
     node.fOpacity = v.fOpacity;
@@ -206,6 +205,7 @@ void ComputeNodeTransform(Node& node, LayerTracks& tracks, float t, AnimationCon
 
 void ComputeNodeTransform(Node& node, float t, AnimationContext& context) {
     LayerTracks tracks = LayerTracksOf(node);
+    PrefetchLayerSamples(tracks);
     ComputeNodeTransform(node, tracks, t, context);
     StoreCursors(tracks, node);
 }

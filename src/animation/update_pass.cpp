@@ -5,18 +5,14 @@
 #include "animation/frame_walk.h"
 #include "animation/node_transform.h"
 #include "model/node_tracks.h"
-#include "platform/compiler.h"
 
 namespace mova {
 namespace {
 
-// The part of a node's record that a frame's walk reads and writes (links,
-// flags, static values, matrices); the tracks are read from the walk.
-void PrefetchNodeHead(const Node* node) {
-    const char* bytes = reinterpret_cast<const char*>(node);
-    const char* tracks = reinterpret_cast<const char*>(&node->trackPos);
-    for (const char* line = bytes; line < tracks; line += 64) MOVA_PREFETCH(line);
-}
+// How far ahead the walk asks for a node's record and its samples: far
+// enough that their wait overlaps the nodes computed in between.
+constexpr size_t kNodesAhead = 6;
+constexpr size_t kSamplesAhead = 3;
 
 void AddToWalk(FrameWalk& walk, Node& node, int32_t parent) {
     const bool aboveAnimated = parent >= 0 && walk.vecEntries[static_cast<size_t>(parent)].bAnimated;
@@ -41,17 +37,15 @@ void ClearFrameWalk(FrameWalk& walk) {
 void UpdateFrameWalk(FrameWalk& walk, float t, AnimationContext& context) {
     // Instead of marking the subtree of every node with animation and
     // visiting it afterwards, the walk knows from its build which nodes lie
-    // below animation: the same nodes are recomputed, each once. The record
-    // of the node two places on, and the samples of the next one, are asked
-    // for while this one is computed.
+    // below animation: the same nodes are recomputed, each once.
     WalkEntry* entries = walk.vecEntries.data();
     LayerTracks* tracks = walk.vecTracks.data();
     const size_t count = walk.vecEntries.size();
-    if (count > 0) PrefetchNodeHead(entries[0].pNode);
-    if (count > 1) PrefetchNodeHead(entries[1].pNode);
+    for (size_t i = 0; i < count && i < kNodesAhead; ++i) PrefetchNodeHead(entries[i].pNode);
+    for (size_t i = 0; i < count && i < kSamplesAhead; ++i) PrefetchLayerSamples(tracks[i]);
     for (size_t i = 0; i < count; ++i) {
-        if (i + 2 < count) PrefetchNodeHead(entries[i + 2].pNode);
-        if (i + 1 < count) PrefetchLayerSamples(tracks[i + 1]);
+        if (i + kNodesAhead < count) PrefetchNodeHead(entries[i + kNodesAhead].pNode);
+        if (i + kSamplesAhead < count) PrefetchLayerSamples(tracks[i + kSamplesAhead]);
         Node& node = *entries[i].pNode;
         if (entries[i].bAnimated || node.bTransformDirty) {
             ComputeNodeTransform(node, tracks[i], t, context);

@@ -8,6 +8,7 @@
 #include <mova/host_interface.h>
 
 #include "model/track.h"
+#include "platform/compiler.h"
 #include "model/types.h"
 
 namespace mova {
@@ -76,5 +77,14 @@ struct Node {
     std::vector<Keyframe> vecKeyOrientation;
     std::vector<Keyframe> vecKeyAlpha;
 };
+
+// Asks for the part of a node's record that the frame's walks read and
+// write (links, flags, static values, host objects, matrices): what lies
+// before its tracks, which the update walk keeps apart.
+inline void PrefetchNodeHead(const Node* node) {
+    const char* line = reinterpret_cast<const char*>(node);
+    const char* tracks = reinterpret_cast<const char*>(&node->trackPos);
+    for (; line < tracks; line += 64) MOVA_PREFETCH(line);
+}
 
 }  // namespace mova

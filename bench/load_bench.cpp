@@ -145,7 +145,9 @@ void Libxml2Reader(benchmark::State& state) {
 void PlainReadOn(benchmark::State& state, const HostApi& host) {
     const bench::DocumentFiles& files = Document(state);
     const std::string& path = files.strDataPath.empty() ? files.strXmlPath : files.strDataPath;
-    size_t bytes = 0;
+    // One read before the timed ones, as the loads have: the in-memory host
+    // reads a file from disk at its first open, which is no part of a read.
+    size_t bytes = bench::PlainRead(host, path);
     for (auto _ : state) bytes = bench::PlainRead(host, path);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
 }

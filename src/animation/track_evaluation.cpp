@@ -78,7 +78,7 @@ bool ApplyExpression(const ExprState& x, float t, Vec3* vector, NoiseTable*& noi
 
 }  // namespace
 
-SampleBracket ScanSamples(const std::vector<SerialSample>& samples, float shift, float time) {
+SampleBracket ScanSamples(std::span<const SerialSample> samples, float shift, float time) {
     SampleBracket b;
     for (size_t i = 0; i < samples.size(); ++i) {
         float sampleTime = samples[i].fTime + shift;
@@ -88,7 +88,7 @@ SampleBracket ScanSamples(const std::vector<SerialSample>& samples, float shift,
     return b;
 }
 
-SampleBracket BisectSamples(const std::vector<SerialSample>& samples, float shift, float time) {
+SampleBracket BisectSamples(std::span<const SerialSample> samples, float shift, float time) {
     // A time or shift that is not a number compares with no sample, as in the scan.
     if (IsNaN(time) || IsNaN(shift)) return {};
     size_t low = 0, high = samples.size();
@@ -107,7 +107,7 @@ SampleBracket BisectSamples(const std::vector<SerialSample>& samples, float shif
     return b;
 }
 
-bool SamplesAscending(const std::vector<SerialSample>& samples, size_t from) {
+bool SamplesAscending(std::span<const SerialSample> samples, size_t from) {
     // Every time finite and none below the one before it (the first compares
     // with minus infinity).
     if (from >= samples.size()) return true;
@@ -180,7 +180,7 @@ SampleBracket FindSamples(const Track& track, float shift, float time) {
 }
 
 void PrepareSampleSearch(Track& track) {
-    const std::vector<SerialSample>& samples = track.vecSamples;
+    const TrackSamples& samples = track.vecSamples;
     track.bSamplesAscending = SamplesAscending(samples, track.nAscendingPrefix);
     track.nAscendingPrefix = 0;
     track.nSearchCursor = 0;

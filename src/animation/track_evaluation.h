@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "animation/noise.h"
@@ -97,14 +98,14 @@ struct SampleBracket {
     int32_t lower = -1;
     int32_t upper = -1;
 };
-SampleBracket ScanSamples(const std::vector<SerialSample>& samples, float shift, float time);
-SampleBracket BisectSamples(const std::vector<SerialSample>& samples, float shift, float time);
+SampleBracket ScanSamples(std::span<const SerialSample> samples, float shift, float time);
+SampleBracket BisectSamples(std::span<const SerialSample> samples, float shift, float time);
 
 // True when the sample times are finite and never decrease, so that the
 // bisection finds what the scan finds. From `from` on only: the samples
 // before it are taken as known, the first checked compares with the last of
 // them.
-bool SamplesAscending(const std::vector<SerialSample>& samples, size_t from = 0);
+bool SamplesAscending(std::span<const SerialSample> samples, size_t from = 0);
 
 // The search over samples in ascending order, which finds exactly what the
 // bisection finds: it tries the segment the track's last search ended in,

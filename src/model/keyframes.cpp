@@ -1,10 +1,8 @@
 #include "model/keyframes.h"
 
-#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <iterator>
-#include <limits>
 
 #include "model/category.h"
 #include "model/numeric.h"
@@ -14,7 +12,6 @@ namespace mova {
 namespace {
 
 constexpr size_t kFullEntrySize = 16;    // time, x, y, z
-constexpr size_t kSingleEntrySize = 8;   // time, value
 
 // The block offset of a "data" attribute; false unless it holds two integers
 // (the second is required but means nothing to playback).
@@ -101,75 +98,6 @@ void ReadKeyframeBlock(DataFile& dataFile, int32_t offset, std::vector<Keyframe>
     }
 }
 
-// The order of a block's times, checked while its samples are copied and
-// the block is still in the cache, so that the sample search need not read
-// a cold track again to know it: all finite and none below the one before
-// (the first compares with minus infinity). Branchless: almost every block
-// is in order.
-class TimeOrder {
-public:
-    float Take(float time) {
-        nOut |= static_cast<unsigned>(!IsFinite(time)) | static_cast<unsigned>(time < fPrevious);
-        fPrevious = time;
-        return time;
-    }
-    bool Ascending() const { return nOut == 0; }
-
-private:
-    float fPrevious = -std::numeric_limits<float>::infinity();
-    unsigned nOut = 0;
-};
-
-// Each sample is built whole, in registers, and appended once; for
-// one-component entries the component is chosen once per block.
-template <size_t kEntrySize, typename MakeSample>
-bool AppendEntries(const DataBlock& block, std::vector<SerialSample>& samples, MakeSample make) {
-    TimeOrder order;
-    samples.reserve(samples.size() + block.nCount);
-    const unsigned char* entry = block.pEntries;
-    for (size_t i = 0; i < block.nCount; ++i, entry += kEntrySize) {
-        samples.push_back(make(order.Take(DataFloatAt(entry)), entry));
-    }
-    return order.Ascending();
-}
-
-bool AppendFullEntries(const DataBlock& block, std::vector<SerialSample>& samples) {
-    return AppendEntries<kFullEntrySize>(block, samples, [](float t, const unsigned char* entry) {
-        return SerialSample{t, {DataFloatAt(entry + 4), DataFloatAt(entry + 8), DataFloatAt(entry + 12)}};
-    });
-}
-
-// One value into the selected component; the other two stay 0.
-bool AppendSingleEntries(const DataBlock& block, int componentSelector, std::vector<SerialSample>& samples) {
-    auto append = [&](auto make) {
-        return AppendEntries<kSingleEntrySize>(block, samples, [&](float t, const unsigned char* entry) {
-            return make(t, DataFloatAt(entry + 4));
-        });
-    };
-    if (componentSelector == kComponentX) {
-        return append([](float t, float v) { return SerialSample{t, {v, 0.0f, 0.0f}}; });
-    }
-    if (componentSelector == kComponentY) {
-        return append([](float t, float v) { return SerialSample{t, {0.0f, v, 0.0f}}; });
-    }
-    return append([](float t, float v) { return SerialSample{t, {0.0f, 0.0f, v}}; });
-}
-
-void ReadSampleBlock(DataFile& dataFile, int32_t offset, int componentSelector, Track& track) {
-    DataBlock block = ReadDataBlock(dataFile, offset, DataEntrySize(true, componentSelector));
-    if (block.nCount == 0) return;
-    std::vector<SerialSample>& samples = track.vecSamples;
-    const size_t first = samples.size();
-    const bool ascending = componentSelector == kAllComponents
-                               ? AppendFullEntries(block, samples)
-                               : AppendSingleEntries(block, componentSelector, samples);
-    // Blocks are read only into empty tracks; what follows them is checked
-    // when the search is prepared.
-    if (first == 0 && ascending && block.nCount <= std::numeric_limits<uint32_t>::max()) {
-        track.nAscendingPrefix = static_cast<uint32_t>(block.nCount);
-    }
-}
-
 // The "frame" elements among `frames`, so that a list grows once, to its
 // size, instead of doubling its way there.
 size_t CountFrames(const xmlNode* frames) {
@@ -181,10 +109,6 @@ size_t CountFrames(const xmlNode* frames) {
 }
 
 }  // namespace
-
-size_t DataEntrySize(bool serial, int componentSelector) {
-    return !serial || componentSelector == kAllComponents ? kFullEntrySize : kSingleEntrySize;
-}
 
 bool IsFrameElement(const char* name, bool serial) {
     if (!name) return false;
@@ -213,10 +137,12 @@ void ParseKeyframes(DataFile& dataFile, const xmlNode* frames, const char* dataA
     }
 }
 
-void ParseSerial(DataFile& dataFile, const xmlNode* frames, const char* dataAttribute, Track& track,
-                 int componentSelector) {
+void ParseSerial(DataFile& dataFile, SampleArena& arena, const xmlNode* frames, const char* dataAttribute,
+                 Track& track, int componentSelector) {
     SerialSample working;
-    track.vecSamples.reserve(track.vecSamples.size() + CountFrames(frames));
+    const size_t frameCount = CountFrames(frames);
+    SerialSample* room = frameCount > 0 ? arena.Reserve(track.vecSamples, frameCount) : nullptr;
+    size_t written = 0;
     for (const xmlNode* child = frames; child; child = child->next) {
         if (IsElement(child, "expression")) {
             ElementText text(child);
@@ -224,12 +150,13 @@ void ParseSerial(DataFile& dataFile, const xmlNode* frames, const char* dataAttr
         } else if (IsElement(child, "frame")) {
             working.vData = Vec3{};
             ReadSampleFrame(child, componentSelector, working);
-            track.vecSamples.push_back(working);
+            room[written++] = working;
         }
     }
+    if (frameCount > 0) arena.Commit(track.vecSamples, written);
     int32_t offset = 0;
     if (track.vecSamples.empty() && BlockOffset(dataAttribute, offset)) {
-        ReadSampleBlock(dataFile, offset, componentSelector, track);
+        ReadSampleBlock(dataFile, arena, offset, componentSelector, track);
     }
 }
 

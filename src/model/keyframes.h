@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "model/data_file.h"
+#include "model/sample_arena.h"
+#include "model/sample_block.h"
 #include "model/track.h"
 #include "model/xml_text.h"
 
 namespace mova {
-
-// The size of one entry of a side data block: time, x, y, z for keyframes
-// and for samples of all three components; time and value for samples of one.
-size_t DataEntrySize(bool serial, int componentSelector);
 
 // Whether the reader reads an element of this name inside a "frame" of a
 // "keyframes" (serial false) or "keyframes_serial" (serial true) element.
@@ -25,9 +23,9 @@ bool IsFrameElement(const char* name, bool serial);
 void ParseKeyframes(DataFile& dataFile, const xmlNode* frames, const char* dataAttribute,
                     std::vector<Keyframe>& keyframeList);
 
-// Appends samples to `track` and takes the "expression" text; the component
-// selector is the category's (see model/category.h).
-void ParseSerial(DataFile& dataFile, const xmlNode* frames, const char* dataAttribute, Track& track,
-                 int componentSelector);
+// Appends samples to `track`, in `arena`, and takes the "expression" text;
+// the component selector is the category's (see model/category.h).
+void ParseSerial(DataFile& dataFile, SampleArena& arena, const xmlNode* frames, const char* dataAttribute,
+                 Track& track, int componentSelector);
 
 }  // namespace mova

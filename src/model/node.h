@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <mova/host_interface.h>
 
+#include "model/sample_arena.h"
 #include "model/track.h"
 #include "platform/compiler.h"
 #include "model/types.h"
@@ -76,6 +78,10 @@ struct Node {
     std::vector<Keyframe> vecKeyAnchorPoint;
     std::vector<Keyframe> vecKeyOrientation;
     std::vector<Keyframe> vecKeyAlpha;
+
+    // The root's: the samples of every track of the tree. Null in any other
+    // node, and in a tree built by hand whose tracks hold their own samples.
+    std::unique_ptr<SampleArena> pSampleArena;
 };
 
 // Asks for the part of a node's record that the frame's walks read and

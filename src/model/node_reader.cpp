@@ -99,7 +99,7 @@ bool ReadSerialElement(ReadContext& context, Node& node, const xmlNode* element)
     int selector = kAllComponents;
     Track* track = TrackOf(node, category.get(), selector);
     if (!track) return true;
-    ParseSerial(context.dataFile, element->children, data.get(), *track, selector);
+    ParseSerial(context.dataFile, context.arena, element->children, data.get(), *track, selector);
     if (track == &node.trackScale) {
         // Percent to factor, over the whole track: samples an earlier "scale"
         // element of this node put there are divided again.

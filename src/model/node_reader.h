@@ -6,6 +6,7 @@
 
 #include "model/data_file.h"
 #include "model/node.h"
+#include "model/sample_arena.h"
 #include "model/xml_text.h"
 
 namespace mova {
@@ -13,6 +14,7 @@ namespace mova {
 // What one load carries from node to node.
 struct ReadContext {
     DataFile& dataFile;
+    SampleArena& arena;       // the root's: every sample of the composition
     bool bHasVideo = false;   // some node element had "is_mp4" 1
 };
 

@@ -103,7 +103,8 @@ Node* ReadTree(const HostApi& host, const std::string& path, bool& hasVideo) {
 
     TreeGuard tree{new Node};
     tree.root->fTime[1] = kEndlessDuration;
-    ReadContext context{dataFile};
+    tree.root->pSampleArena = std::make_unique<SampleArena>();
+    ReadContext context{dataFile, *tree.root->pSampleArena};
     AttachEntityBudget(parsed.doc, &entities);
     ParseNode(context, *tree.root, rootElement, nullptr);
     if (entities.bSpent) Log("Document entities expand too far: texts that use them are left unread.");

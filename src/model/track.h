@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/track_samples.h"
 #include "model/types.h"
 
 namespace mova {
@@ -21,12 +22,6 @@ struct Keyframe {
     int32_t nInterpolationOut = 0;
     Vec3 vTanIn;
     Vec3 vTanOut;
-};
-
-// One sample of a "keyframes_serial" element.
-struct SerialSample {
-    float fTime = 0.0f;
-    Vec3 vData;
 };
 
 struct WiggleTerm {
@@ -122,7 +117,7 @@ private:
 
 // One animated property channel. The members a frame reads come first.
 struct Track {
-    std::vector<SerialSample> vecSamples;   // in the order read; not sorted
+    TrackSamples vecSamples;   // in the order read; not sorted
     std::unique_ptr<ExprState> pExprState;
     // Decided once at load: the samples' times never decrease, so the sample
     // search may bisect instead of scanning.

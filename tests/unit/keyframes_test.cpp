@@ -98,7 +98,8 @@ TEST_F(ReaderTest, SerialFrames) {
     ExpectSample(rotate[2], 1, 0, 0, 0);       // no data at all
     EXPECT_EQ(root->trackRotate.strExpression.str(), "loopOut(\"cycle\") & more");
     EXPECT_EQ(root->trackRotate.pExprState, nullptr);   // built later, by the animation set-up
-    ExpectSample(root->trackPos.vecSamples.at(0), 3, 1, 2, 0);
+    ASSERT_EQ(root->trackPos.vecSamples.size(), 1u);
+    ExpectSample(root->trackPos.vecSamples[0], 3, 1, 2, 0);
 }
 
 TEST_F(ReaderTest, ScaleSamplesAreDividedByAHundredOverTheWholeTrack) {
@@ -298,6 +299,45 @@ TEST_F(ReaderTest, SampleOrderOfBlocksAndWhatFollowsThem) {
         const Vec3 rotated = root->trackRotate.vecSamples[1].vData;   // one value, into z
         EXPECT_EQ(std::vector<float>({rotated.x, rotated.y, rotated.z}), std::vector<float>({0, 0, 4}));
     }
+}
+
+// A layer's tracks lie side by side in the composition's samples, in the
+// order they were read; a track added to after another one took room moves
+// whole, and a block larger than any the samples are kept in reads whole.
+TEST_F(ReaderTest, TracksSideBySideAndMovedWholeWhenAddedTo) {
+    DataBytes bytes;
+    bytes.Int(0);
+    const int32_t full = bytes.Offset();
+    bytes.Int(3);
+    for (int i = 0; i < 3; ++i) bytes.Floats({float(i), float(i), 2, 3});
+    const int32_t single = bytes.Offset();
+    bytes.Int(2);
+    for (int i = 0; i < 2; ++i) bytes.Floats({float(i), 10.0f + i});
+    const int32_t large = bytes.Offset();
+    constexpr int kLarge = 100000;
+    bytes.Int(kLarge);
+    for (int i = 0; i < kLarge; ++i) bytes.Floats({float(i), float(-i), 0, 1});
+    Tree root = LoadBody("<keyframes_serial category=\"pos\"" + Data(full) + "/>"
+                         "<keyframes_serial category=\"rotateX\"" + Data(single) + "/>"
+                         "<keyframes_serial category=\"scale\">" + Frame("<time>5</time><data>100,100,100</data>") +
+                         "</keyframes_serial>"
+                         "<keyframes_serial category=\"anchorpoint\"" + Data(large) + "/>"
+                         "<keyframes_serial category=\"pos\">" + Frame("<time>3</time><data>7,8,9</data>") +
+                         "</keyframes_serial>",
+                         bytes.bytes());
+    ASSERT_TRUE(root);
+    const TrackSamples& pos = root->trackPos.vecSamples;
+    const TrackSamples& rotateX = root->trackRotateX.vecSamples;
+    const TrackSamples& scale = root->trackScale.vecSamples;
+    const TrackSamples& anchor = root->trackAnchorPoint.vecSamples;
+    ASSERT_EQ(rotateX.size(), 2u);
+    EXPECT_EQ(rotateX.data() + rotateX.size(), scale.data());
+    ExpectSample(rotateX[1], 1, 11, 0, 0);
+    ASSERT_EQ(anchor.size(), size_t{kLarge});
+    ExpectSample(anchor[kLarge - 1], kLarge - 1, 1 - kLarge, 0, 1);
+    ASSERT_EQ(pos.size(), 4u);
+    for (int i = 0; i < 3; ++i) ExpectSample(pos[i], i, i, 2, 3);
+    ExpectSample(pos[3], 3, 7, 8, 9);
 }
 
 TEST_F(ReaderTest, MissingSideFileIsLoggedOnceAndTheDocumentLoads) {

@@ -1,0 +1,46 @@
+#include "model/sample_arena.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+namespace mova {
+namespace {
+
+// Blocks double from 16 KiB up to 1 MiB: a small composition holds little it
+// does not use, a large one takes few allocations, and a track that leaves
+// the rest of a block to the next one wastes at most its own size.
+constexpr size_t kFirstBlockSamples = 1024;
+constexpr size_t kLargestBlockSamples = 65536;
+constexpr size_t kMostSamples = PTRDIFF_MAX / sizeof(SerialSample);
+
+}  // namespace
+
+SerialSample* SampleArena::Reserve(TrackSamples& samples, size_t more) {
+    const size_t have = samples.size();
+    const size_t room = static_cast<size_t>(pEnd - pFree);
+    if (have > 0 && samples.data() + have == pFree && more <= room) return pFree;
+    if (more > kMostSamples - have) throw std::bad_alloc();
+    if (have + more > room) StartBlock(have + more);
+    SerialSample* moved = pFree;
+    if (have > 0) std::memcpy(static_cast<void*>(moved), samples.data(), have * sizeof(SerialSample));
+    samples.View(moved, have);
+    return moved + have;
+}
+
+void SampleArena::Commit(TrackSamples& samples, size_t written) {
+    samples.View(samples.data(), samples.size() + written);
+    pFree = samples.data() + samples.size();
+}
+
+void SampleArena::StartBlock(size_t atLeast) {
+    const size_t samples = std::max(std::clamp(nHeldSamples, kFirstBlockSamples, kLargestBlockSamples), atLeast);
+    std::unique_ptr<unsigned char[]> block(new unsigned char[samples * sizeof(SerialSample)]);
+    vecBlocks.push_back(std::move(block));
+    pFree = reinterpret_cast<SerialSample*>(vecBlocks.back().get());
+    pEnd = pFree + samples;
+    nHeldSamples += samples;
+}
+
+}  // namespace mova

@@ -11,8 +11,8 @@ namespace {
 
 // How far ahead the walk asks for a node's record and its samples: far
 // enough that their wait overlaps the nodes computed in between.
-constexpr size_t kNodesAhead = 6;
-constexpr size_t kSamplesAhead = 3;
+constexpr size_t kNodesAhead = 8;
+constexpr size_t kSamplesAhead = 6;
 
 void AddToWalk(FrameWalk& walk, Node& node, int32_t parent) {
     const bool aboveAnimated = parent >= 0 && walk.vecEntries[static_cast<size_t>(parent)].bAnimated;

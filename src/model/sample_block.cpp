@@ -24,12 +24,22 @@ constexpr bool kEntriesAreSamples =
 // Times that never decrease and a first and last one that are finite are all
 // finite (a time that is not a number fails every comparison), so one
 // comparison per sample decides what the sample search needs to know. Each
-// block is checked right after it arrived, while it is still in the cache.
+// block is checked right after it arrived (and was spread), while it is
+// still in the cache, four comparisons a step, independent of one another.
+inline unsigned Falls(const SerialSample& earlier, const SerialSample& later) {
+    return static_cast<unsigned>(!(later.fTime >= earlier.fTime));
+}
+
 bool TimesAscending(const SerialSample* samples, size_t count) {
     if (count == 0) return true;
+    const SerialSample* s = samples;
+    const SerialSample* last = samples + (count - 1);
     unsigned out = 0;
-    for (size_t i = 1; i < count; ++i) out |= static_cast<unsigned>(!(samples[i].fTime >= samples[i - 1].fTime));
-    return out == 0 && IsFinite(samples[0].fTime) && IsFinite(samples[count - 1].fTime);
+    for (; last - s >= 4; s += 4) {
+        out |= Falls(s[0], s[1]) | Falls(s[1], s[2]) | Falls(s[2], s[3]) | Falls(s[3], s[4]);
+    }
+    for (; s < last; ++s) out |= Falls(s[0], s[1]);
+    return out == 0 && IsFinite(samples[0].fTime) && IsFinite(last->fTime);
 }
 
 // Full entries as the file's words, where they are not already samples.
@@ -45,22 +55,13 @@ void DecodeFullEntries(SerialSample* samples, size_t count) {
 // Spreads `count` single entries, read into the upper half of the room for
 // `room` samples, into whole samples from the front: the sample written
 // never reaches an entry not yet read (sample i ends at byte 16 i + 16,
-// entry i + 1 starts at 8 room + 8 i + 8). Answers whether their times
-// ascend, checked on the way. `spread` makes a sample's two halves from an
+// entry i + 1 starts at 8 room + 8 i + 8). `spread` makes a sample from an
 // entry's eight bytes; the component is chosen once per block.
 template <typename Spread>
-bool SpreadEntries(SerialSample* samples, size_t room, size_t count, Spread spread) {
+void SpreadEntries(SerialSample* samples, size_t room, size_t count, Spread spread) {
     const unsigned char* entry = reinterpret_cast<const unsigned char*>(samples) + room * kSingleEntrySize;
     unsigned char* sample = reinterpret_cast<unsigned char*>(samples);
-    float previous = -std::numeric_limits<float>::infinity();
-    unsigned out = 0;
-    for (size_t i = 0; i < count; ++i, entry += kSingleEntrySize, sample += kFullEntrySize) {
-        const float time = DataFloatAt(entry);
-        out |= static_cast<unsigned>(!(time >= previous));
-        previous = time;
-        spread(entry, sample);
-    }
-    return out == 0 && (count == 0 || (IsFinite(samples[0].fTime) && IsFinite(previous)));
+    for (size_t i = 0; i < count; ++i, entry += kSingleEntrySize, sample += kFullEntrySize) spread(entry, sample);
 }
 
 // On a little-endian machine an entry's eight bytes are its time and value
@@ -88,15 +89,22 @@ void SpreadValues(const unsigned char* entry, unsigned char* sample) {
 }
 
 template <int kComponent>
-bool SpreadComponent(SerialSample* samples, size_t room, size_t count) {
-    return kEntriesAreSamples ? SpreadEntries(samples, room, count, SpreadWords<kComponent>)
-                              : SpreadEntries(samples, room, count, SpreadValues<kComponent>);
+void SpreadComponent(SerialSample* samples, size_t room, size_t count) {
+    if (kEntriesAreSamples) {
+        SpreadEntries(samples, room, count, SpreadWords<kComponent>);
+    } else {
+        SpreadEntries(samples, room, count, SpreadValues<kComponent>);
+    }
 }
 
-bool SpreadSingleEntries(SerialSample* samples, size_t room, size_t count, int componentSelector) {
-    if (componentSelector == kComponentX) return SpreadComponent<kComponentX>(samples, room, count);
-    if (componentSelector == kComponentY) return SpreadComponent<kComponentY>(samples, room, count);
-    return SpreadComponent<kComponentZ>(samples, room, count);
+void SpreadSingleEntries(SerialSample* samples, size_t room, size_t count, int componentSelector) {
+    if (componentSelector == kComponentX) {
+        SpreadComponent<kComponentX>(samples, room, count);
+    } else if (componentSelector == kComponentY) {
+        SpreadComponent<kComponentY>(samples, room, count);
+    } else {
+        SpreadComponent<kComponentZ>(samples, room, count);
+    }
 }
 
 }  // namespace
@@ -114,13 +122,12 @@ void ReadSampleBlock(DataFile& dataFile, SampleArena& arena, int32_t offset, int
     const bool full = entrySize == kFullEntrySize;
     unsigned char* target = reinterpret_cast<unsigned char*>(samples) + (full ? 0 : entries * kSingleEntrySize);
     const size_t delivered = ReadDataBytes(dataFile, int64_t{offset} + 4, target, entries * entrySize) / entrySize;
-    bool ascending = false;
-    if (full) {
-        if (!kEntriesAreSamples) DecodeFullEntries(samples, delivered);
-        ascending = TimesAscending(samples, delivered);
-    } else {
-        ascending = SpreadSingleEntries(samples, entries, delivered, componentSelector);
+    if (!full) {
+        SpreadSingleEntries(samples, entries, delivered, componentSelector);
+    } else if (!kEntriesAreSamples) {
+        DecodeFullEntries(samples, delivered);
     }
+    const bool ascending = TimesAscending(samples, delivered);
     arena.Commit(track.vecSamples, delivered);
     // Only a block read into an empty track makes a prefix; what an element
     // added before it is checked when the search is prepared.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "animation/animation_context.h"
+#include "animation/frame_walk.h"
 #include "animation/node_animation.h"
 #include "animation/update_pass.h"
 #include "model/node.h"
@@ -76,10 +77,13 @@ void UpdatePass(benchmark::State& state) {
     NoiseTable* noise = nullptr;
     AnimationContext context{camera, composition.root.nHeight, noise};
     const float duration = composition.root.fTime[1];
+    // Built once, as linking builds it for a loaded composition.
+    FrameWalk walk;
+    BuildFrameWalk(walk, composition.root);
 
     float t = 0;
     for (auto _ : state) {
-        UpdateNodeTree(composition.root, t, context);
+        UpdateFrameWalk(walk, t, context);
         benchmark::DoNotOptimize(composition.nodes.back()->matDraw);
         t += 1.0f / 60.0f;
         if (t > duration) t = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "animation/layer_tracks.h"
 #include "animation/matrix_math.h"
 #include "animation/track_evaluation.h"
 #include "animation/trig.h"
@@ -43,26 +44,36 @@ Quaternion RotationThenOrientation(const Quaternion& rotation, const Quaternion&
     return upright ? QuaternionProduct(rotation, Quaternion{}) : QuaternionProduct(rotation, orientation);
 }
 
-bool IsUpright(const Node& node) {
-    return !IsAnimated(node.trackOrientation) && IsPositiveZero(node.vOrientation.x) &&
+bool IsUpright(const Node& node, const LayerTracks& tracks) {
+    return !tracks.Animated(kOrientationTrack) && IsPositiveZero(node.vOrientation.x) &&
            IsPositiveZero(node.vOrientation.y) && IsPositiveZero(node.vOrientation.z);
 }
 
-// Evaluates `track` into `value` when the track is animated.
-void Evaluate(const Node& node, const Track& track, const std::vector<Keyframe>& keys, float t,
-              Vec3& value, NoiseTable*& noise) {
-    if (!IsAnimated(track) || EvaluateInRememberedSegment(node, track, t, value)) return;
-    EvaluateTrack(node, track, keys, t, &value, nullptr, noise);
+// Reads track `k` the whole way, on the cursor of `tracks`.
+void EvaluateFully(const Node& node, LayerTracks& tracks, int k, float t, Vec3* vector,
+                   Quaternion* orientation, NoiseTable*& noise) {
+    const NodeTrack& which = kNodeTracks[k];
+    const Track& track = node.*(which.track);
+    track.nSearchCursor = tracks.cursor[k].nCursor;
+    EvaluateTrack(node, track, node.*(which.keyframes), t, vector, orientation, noise);
+    tracks.cursor[k].nCursor = track.nSearchCursor;
+}
+
+// Evaluates track `k` into `value` when the track is animated.
+void Evaluate(const Node& node, LayerTracks& tracks, int k, float t, Vec3& value, NoiseTable*& noise) {
+    if (!tracks.Animated(k)) return;
+    if (tracks.InSegment(k) && EvaluateInSegment(tracks.cursor[k], t, value)) return;
+    EvaluateFully(node, tracks, k, t, &value, nullptr, noise);
 }
 
 // A single-angle track starts from zero: an animated rotation replaces the
 // static one.
-float EvaluateAngle(const Node& node, const Track& track, const std::vector<Keyframe>& keys,
-                    float t, float staticValue, float Vec3::*component, NoiseTable*& noise) {
-    if (!IsAnimated(track)) return staticValue;
+float EvaluateAngle(const Node& node, LayerTracks& tracks, int k, float t, float staticValue,
+                    float Vec3::*component, NoiseTable*& noise) {
+    if (!tracks.Animated(k)) return staticValue;
     Vec3 value;
-    if (!EvaluateInRememberedSegment(node, track, t, value)) {
-        EvaluateTrack(node, track, keys, t, &value, nullptr, noise);
+    if (!(tracks.InSegment(k) && EvaluateInSegment(tracks.cursor[k], t, value))) {
+        EvaluateFully(node, tracks, k, t, &value, nullptr, noise);
     }
     return value.*component;
 }
@@ -75,48 +86,49 @@ Quaternion StaticOrientation(const Node& node) {
 
 // A camera evaluates its point of interest, then its position; the rest of
 // it stays static.
-void EvaluateCameraValues(const Node& node, float t, NoiseTable*& noise, LayerValues& v) {
-    Evaluate(node, node.trackAnchorPoint, node.vecKeyAnchorPoint, t, v.vAnchorPoint, noise);
-    Evaluate(node, node.trackPos, node.vecKeyPos, t, v.vPosition, noise);
+void EvaluateCameraValues(const Node& node, LayerTracks& tracks, float t, NoiseTable*& noise,
+                          LayerValues& v) {
+    Evaluate(node, tracks, kAnchorPointTrack, t, v.vAnchorPoint, noise);
+    Evaluate(node, tracks, kPosTrack, t, v.vPosition, noise);
     v.vRotation = node.vRotate;
     v.qOrientation = StaticOrientation(node);
 }
 
-// `upright`: IsUpright(node), whose orientation is (+0, +0, +0, 1), as the
-// default quaternion is, without evaluating anything.
-LayerValues EvaluateValues(const Node& node, float t, NoiseTable*& noise, bool upright) {
+// `upright`: IsUpright(node, tracks), whose orientation is (+0, +0, +0, 1),
+// as the default quaternion is, without evaluating anything.
+LayerValues EvaluateValues(const Node& node, LayerTracks& tracks, float t, NoiseTable*& noise,
+                           bool upright) {
     LayerValues v;
     v.vPosition = node.vPos;
     v.vScale = node.vScale;
     v.vAnchorPoint = node.vAnchorPoint;
     Vec3 alpha = node.vAlpha;
     if (node.bIsCamera) {
-        EvaluateCameraValues(node, t, noise, v);
+        EvaluateCameraValues(node, tracks, t, noise, v);
         v.fOpacity = alpha.x;
         return v;
     }
-    Evaluate(node, node.trackPos, node.vecKeyPos, t, v.vPosition, noise);
-    v.vRotation.z = EvaluateAngle(node, node.trackRotate, node.vecKeyRotate, t, node.vRotate.z, &Vec3::z, noise);
-    v.vRotation.x = EvaluateAngle(node, node.trackRotateX, node.vecKeyRotateX, t, node.vRotate.x, &Vec3::x, noise);
-    v.vRotation.y = EvaluateAngle(node, node.trackRotateY, node.vecKeyRotateY, t, node.vRotate.y, &Vec3::y, noise);
-    Evaluate(node, node.trackScale, node.vecKeyScale, t, v.vScale, noise);
-    Evaluate(node, node.trackAnchorPoint, node.vecKeyAnchorPoint, t, v.vAnchorPoint, noise);
+    Evaluate(node, tracks, kPosTrack, t, v.vPosition, noise);
+    v.vRotation.z = EvaluateAngle(node, tracks, kRotateTrack, t, node.vRotate.z, &Vec3::z, noise);
+    v.vRotation.x = EvaluateAngle(node, tracks, kRotateXTrack, t, node.vRotate.x, &Vec3::x, noise);
+    v.vRotation.y = EvaluateAngle(node, tracks, kRotateYTrack, t, node.vRotate.y, &Vec3::y, noise);
+    Evaluate(node, tracks, kScaleTrack, t, v.vScale, noise);
+    Evaluate(node, tracks, kAnchorPointTrack, t, v.vAnchorPoint, noise);
     if (upright) {
         // The default quaternion.
-    } else if (IsAnimated(node.trackOrientation)) {
-        EvaluateTrack(node, node.trackOrientation, node.vecKeyOrientation, t, nullptr, &v.qOrientation, noise);
+    } else if (tracks.Animated(kOrientationTrack)) {
+        EvaluateFully(node, tracks, kOrientationTrack, t, nullptr, &v.qOrientation, noise);
     } else {
         v.qOrientation = StaticOrientation(node);
     }
-    Evaluate(node, node.trackAlpha, node.vecKeyAlpha, t, alpha, noise);
+    Evaluate(node, tracks, kAlphaTrack, t, alpha, noise);
     v.fOpacity = alpha.x;
     return v;
 }
 
-void ComputeLayer(Node& node, float t, AnimationContext& context) {
-    PrefetchNodeSamples(node);
-    const bool upright = IsUpright(node);
-    const LayerValues v = EvaluateValues(node, t, context.pNoiseTable, upright);
+void ComputeLayer(Node& node, LayerTracks& tracks, float t, AnimationContext& context) {
+    const bool upright = IsUpright(node, tracks);
+    const LayerValues v = EvaluateValues(node, tracks, t, context.pNoiseTable, upright);
     node.fOpacity = v.fOpacity;
 
     // The X/Y/Z rotation turns points first, the orientation after it.
@@ -148,7 +160,7 @@ void ComputeLayer(Node& node, float t, AnimationContext& context) {
     node.matDraw = worldAffine ? PermutedAffine(kExchangeYZ, node.matWorld) : ExchangeYZ(node.matWorld);
 }
 
-void ComputeCamera(Node& node, float t, AnimationContext& context) {
+void ComputeCamera(Node& node, LayerTracks& tracks, float t, AnimationContext& context) {
     node.matWorld = node.pParent ? node.pParent->matWorld : Matrix4{};
 
     double halfHeight = static_cast<double>(static_cast<float>(context.nRootHeight)) * 0.5;
@@ -156,7 +168,7 @@ void ComputeCamera(Node& node, float t, AnimationContext& context) {
     context.camera.fCameraFov =
         static_cast<float>(2.0 * std::atan2(halfHeight, zoom) * kRadiansToDegrees);
 
-    const LayerValues v = EvaluateValues(node, t, context.pNoiseTable, false);
+    const LayerValues v = EvaluateValues(node, tracks, t, context.pNoiseTable, false);
     const Vec3 eye = TransformCoord(v.vPosition, node.matWorld);
     const Vec3 target = TransformCoord(v.vAnchorPoint, node.matWorld);
 
@@ -168,7 +180,10 @@ void ComputeCamera(Node& node, float t, AnimationContext& context) {
 }  // namespace
 
 LayerValues EvaluateLayerValues(const Node& node, float t, NoiseTable*& noise) {
-    return EvaluateValues(node, t, noise, !node.bIsCamera && IsUpright(node));
+    LayerTracks tracks = LayerTracksOf(node);
+    const LayerValues v = EvaluateValues(node, tracks, t, noise, !node.bIsCamera && IsUpright(node, tracks));
+    StoreCursors(tracks, node);
+    return v;
 }
 
 Matrix4 ExchangeYZ(const Matrix4& m) {
@@ -180,12 +195,19 @@ Matrix4 ExchangeYZ(const Matrix4& m) {
     return TimesPermutation(PermutationTimes(kExchangeYZ, m), kExchangeYZ);
 }
 
-void ComputeNodeTransform(Node& node, float t, AnimationContext& context) {
+void ComputeNodeTransform(Node& node, LayerTracks& tracks, float t, AnimationContext& context) {
     if (node.bIsCamera) {
-        ComputeCamera(node, t, context);
+        ComputeCamera(node, tracks, t, context);
     } else {
-        ComputeLayer(node, t, context);
+        ComputeLayer(node, tracks, t, context);
     }
+}
+
+void ComputeNodeTransform(Node& node, float t, AnimationContext& context) {
+    LayerTracks tracks = LayerTracksOf(node);
+    PrefetchLayerSamples(tracks);
+    ComputeNodeTransform(node, tracks, t, context);
+    StoreCursors(tracks, node);
 }
 
 }  // namespace mova

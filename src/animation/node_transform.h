@@ -3,6 +3,7 @@
 #pragma once
 
 #include "animation/animation_context.h"
+#include "animation/layer_tracks.h"
 #include "animation/noise.h"
 #include "model/node.h"
 
@@ -26,6 +27,10 @@ LayerValues EvaluateLayerValues(const Node& node, float t, NoiseTable*& noise);
 // Expects the parent's matWorld to be current for this frame; reads the
 // opacity of the layer the node was read under as it stands.
 void ComputeNodeTransform(Node& node, float t, AnimationContext& context);
+
+// The same on `tracks`, the node's tracks as the frame's walk keeps them:
+// their cursors move there, not in the node's tracks.
+void ComputeNodeTransform(Node& node, LayerTracks& tracks, float t, AnimationContext& context);
 
 // X · m · X with X the exchange of the y and z axes: the host's axis order.
 Matrix4 ExchangeYZ(const Matrix4& m);

@@ -20,17 +20,37 @@ namespace mova {
 void EvaluateTrack(const Node& node, const Track& track, const std::vector<Keyframe>& keyframes,
                    float t, Vec3* vector, Quaternion* orientation, NoiseTable*& noise);
 
+// Where a track's samples are and where its last search ended: the part of
+// a track that every frame reads, kept by the frame's walk in an array of
+// its own, apart from the node record. The cursor is a hint only (every
+// search checks it against the samples), so a copy of it may run ahead of
+// the track's own.
+struct TrackCursor {
+    const SerialSample* pSamples = nullptr;
+    uint32_t nCount = 0;
+    uint32_t nCursor = 0;
+};
+
+inline TrackCursor CursorOf(const Track& track) {
+    return {track.vecSamples.data(), static_cast<uint32_t>(track.vecSamples.size()), track.nSearchCursor};
+}
+
+// The tracks EvaluateInSegment may read: no expression, not in a video
+// layer, samples in order.
+inline bool RemembersSegment(const Node& node, const Track& track) {
+    return !track.pExprState && !node.bIsMp4 && track.bSamplesAscending;
+}
+
 // What EvaluateTrack does for most vector tracks in most frames, inline: a
-// track without expression, not in a video layer, with its samples in order,
-// read at a time inside the segment of its last search or the one after it.
-// Writes `vector` exactly as EvaluateTrack would and answers true; answers
-// false, having written nothing, when any of that does not hold.
-inline bool EvaluateInRememberedSegment(const Node& node, const Track& track, float t, Vec3& vector) {
-    if (track.pExprState || node.bIsMp4 || !track.bSamplesAscending) return false;
-    const SerialSample* samples = track.vecSamples.data();
-    const size_t count = track.vecSamples.size();
+// track for which RemembersSegment holds, read at a time inside the segment
+// of its last search or the one after it. Writes `vector` exactly as
+// EvaluateTrack would and answers true; answers false, having written
+// nothing, when the time lies elsewhere.
+inline bool EvaluateInSegment(TrackCursor& cursor, float t, Vec3& vector) {
+    const SerialSample* samples = cursor.pSamples;
+    const size_t count = cursor.nCount;
     const float shift = 0.0f;   // added all the same: a sample time of -0 becomes +0, as there
-    size_t end = track.nSearchCursor;
+    size_t end = cursor.nCursor;
     // Between two samples only: the ends are EvaluateTrack's.
     if (end == 0 || end >= count || !(samples[end - 1].fTime + shift <= t)) return false;
     if (!(samples[end].fTime + shift > t)) {
@@ -38,7 +58,7 @@ inline bool EvaluateInRememberedSegment(const Node& node, const Track& track, fl
         if (end >= count || !(samples[end - 1].fTime + shift <= t) || !(samples[end].fTime + shift > t)) {
             return false;
         }
-        track.nSearchCursor = static_cast<uint32_t>(end);
+        cursor.nCursor = static_cast<uint32_t>(end);
     }
     const SerialSample& lo = samples[end - 1];
     const SerialSample& hi = samples[end];
@@ -48,6 +68,15 @@ inline bool EvaluateInRememberedSegment(const Node& node, const Track& track, fl
     vector.y = lo.vData.y + (hi.vData.y - lo.vData.y) * f;
     vector.z = lo.vData.z + (hi.vData.z - lo.vData.z) * f;
     return true;
+}
+
+// EvaluateInSegment on the track's own cursor, for a track taken as it is.
+inline bool EvaluateInRememberedSegment(const Node& node, const Track& track, float t, Vec3& vector) {
+    if (!RemembersSegment(node, track)) return false;
+    TrackCursor cursor = CursorOf(track);
+    const bool hit = EvaluateInSegment(cursor, t, vector);
+    track.nSearchCursor = cursor.nCursor;
+    return hit;
 }
 
 // Whether a recognised loop expression loops the time past the last key, and
@@ -90,21 +119,16 @@ SampleBracket FindSamples(const Track& track, float shift, float time);
 // when it moves on to the next segment, so that the waits for several
 // tracks overlap instead of following one another. The middle one lies
 // between the outer two, 32 bytes apart, so it shares a cache line with one
-// of them unless a sample straddles two lines. Inline: a few instructions
-// per track.
-inline void PrefetchSamples(const Track& track) {
-    const SerialSample* samples = track.vecSamples.data();
-    const size_t count = track.vecSamples.size();
-    const size_t cursor = track.nSearchCursor;
-    if (!track.bSamplesAscending || cursor > count) return;
+// of them unless a sample straddles two lines. Only for samples in order.
+// Inline: a few instructions per track.
+inline void PrefetchSamples(const TrackCursor& track) {
+    const SerialSample* samples = track.pSamples;
+    const size_t count = track.nCount;
+    const size_t cursor = track.nCursor;
+    if (cursor > count) return;
     if (cursor > 0) MOVA_PREFETCH(samples + cursor - 1);
     if (cursor + 1 < count) MOVA_PREFETCH(samples + cursor + 1);
     if (cursor < count && (cursor == 0 || cursor + 1 >= count)) MOVA_PREFETCH(samples + cursor);
-}
-
-// PrefetchSamples for each of the node's eight tracks.
-inline void PrefetchNodeSamples(const Node& node) {
-    for (const NodeTrack& t : kNodeTracks) PrefetchSamples(node.*(t.track));
 }
 
 // Decides at load whether the track's samples may be searched by

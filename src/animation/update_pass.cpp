@@ -1,48 +1,58 @@
 #include "animation/update_pass.h"
 
+#include <cstddef>
+
+#include "animation/frame_walk.h"
 #include "animation/node_transform.h"
-#include "animation/track_evaluation.h"
 #include "model/node_tracks.h"
-#include "platform/compiler.h"
 
 namespace mova {
 namespace {
 
-// Instead of marking the subtree of every node with animation and visiting it
-// afterwards, the walk carries "below animation" down to the children: the
-// same nodes are recomputed, each once, and no subtree is walked twice.
-// Asks for the record of the node the walk visits after the current one, so
-// that its cache lines arrive while the current node is computed.
-void PrefetchNode(const Node* node) {
-    const char* bytes = reinterpret_cast<const char*>(node);
-    for (size_t offset = 0; offset < sizeof(Node); offset += 64) MOVA_PREFETCH(bytes + offset);
-}
+// How far ahead the walk asks for a node's record and its samples: far
+// enough that their wait overlaps the nodes computed in between.
+constexpr size_t kNodesAhead = 8;
+constexpr size_t kSamplesAhead = 6;
 
-void Update(Node& node, float t, AnimationContext& context, bool belowAnimation) {
-    // Two steps ahead along the children: the record of the child after the
-    // next, and the samples of the next one, whose record already arrived.
-    const std::vector<Node*>& children = node.vecChildren;
-    const size_t count = children.size();
-    if (count > 0) PrefetchNode(children[0]);
-    if (count > 1) PrefetchNode(children[1]);
-    // The first child is computed right after this node and has no sibling
-    // before it to ask for its samples: ask now, so that they arrive while
-    // this node is computed (the wait for the child's record, if any,
-    // overlaps that too).
-    if (count > 0) PrefetchNodeSamples(*children[0]);
-    bool animated = belowAnimation || HasAnimation(node);
-    if (animated || node.bTransformDirty) {
-        ComputeNodeTransform(node, t, context);
-        node.bTransformDirty = false;
-    }
-    for (size_t i = 0; i < count; ++i) {
-        if (i + 2 < count) PrefetchNode(children[i + 2]);
-        if (i + 1 < count) PrefetchNodeSamples(*children[i + 1]);
-        Update(*children[i], t, context, animated);
-    }
+void AddToWalk(FrameWalk& walk, Node& node, int32_t parent) {
+    const bool aboveAnimated = parent >= 0 && walk.vecEntries[static_cast<size_t>(parent)].bAnimated;
+    const int32_t place = static_cast<int32_t>(walk.vecEntries.size());
+    walk.vecEntries.push_back({&node, parent, aboveAnimated || HasAnimation(node)});
+    walk.vecTracks.push_back(LayerTracksOf(node));
+    for (Node* child : node.vecChildren) AddToWalk(walk, *child, place);
 }
 
 }  // namespace
+
+void BuildFrameWalk(FrameWalk& walk, Node& root) {
+    ClearFrameWalk(walk);
+    AddToWalk(walk, root, -1);
+    walk.pRoot = &root;
+}
+
+void ClearFrameWalk(FrameWalk& walk) {
+    walk = FrameWalk{};
+}
+
+void UpdateFrameWalk(FrameWalk& walk, float t, AnimationContext& context) {
+    // Instead of marking the subtree of every node with animation and
+    // visiting it afterwards, the walk knows from its build which nodes lie
+    // below animation: the same nodes are recomputed, each once.
+    WalkEntry* entries = walk.vecEntries.data();
+    LayerTracks* tracks = walk.vecTracks.data();
+    const size_t count = walk.vecEntries.size();
+    for (size_t i = 0; i < count && i < kNodesAhead; ++i) PrefetchNodeHead(entries[i].pNode);
+    for (size_t i = 0; i < count && i < kSamplesAhead; ++i) PrefetchLayerSamples(tracks[i]);
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kNodesAhead < count) PrefetchNodeHead(entries[i + kNodesAhead].pNode);
+        if (i + kSamplesAhead < count) PrefetchLayerSamples(tracks[i + kSamplesAhead]);
+        Node& node = *entries[i].pNode;
+        if (entries[i].bAnimated || node.bTransformDirty) {
+            ComputeNodeTransform(node, tracks[i], t, context);
+            node.bTransformDirty = false;
+        }
+    }
+}
 
 void MarkSubtreeDirty(Node& node) {
     node.bTransformDirty = true;
@@ -50,7 +60,12 @@ void MarkSubtreeDirty(Node& node) {
 }
 
 void UpdateNodeTree(Node& node, float t, AnimationContext& context) {
-    Update(node, t, context, false);
+    // A tree walked without a walk of its own (built by hand, never linked):
+    // its walk is made for the pass, and the cursors go back to its tracks.
+    FrameWalk walk;
+    BuildFrameWalk(walk, node);
+    UpdateFrameWalk(walk, t, context);
+    for (size_t i = 0; i < walk.vecEntries.size(); ++i) StoreCursors(walk.vecTracks[i], *walk.vecEntries[i].pNode);
 }
 
 }  // namespace mova

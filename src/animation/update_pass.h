@@ -11,8 +11,10 @@ namespace mova {
 void MarkSubtreeDirty(Node& node);
 
 // Parents before children along vecChildren: every node below a node with
-// animation, and every node still dirty, is recomputed once. Allocates
-// nothing; both walks recurse as deep as the tree, which loading bounds.
+// animation, and every node still dirty, is recomputed once. Builds the
+// tree's walk for the pass (see frame_walk.h for a tree walked every frame).
+// MarkSubtreeDirty and the walk's build recurse as deep as the tree, which
+// loading bounds.
 void UpdateNodeTree(Node& node, float t, AnimationContext& context);
 
 }  // namespace mova

@@ -10,6 +10,7 @@
 
 #include "model/sample_arena.h"
 #include "model/track.h"
+#include "platform/compiler.h"
 #include "model/types.h"
 
 namespace mova {
@@ -82,5 +83,14 @@ struct Node {
     // node, and in a tree built by hand whose tracks hold their own samples.
     std::unique_ptr<SampleArena> pSampleArena;
 };
+
+// Asks for the part of a node's record that the frame's walks read and
+// write (links, flags, static values, host objects, matrices): what lies
+// before its tracks, which the update walk keeps apart.
+inline void PrefetchNodeHead(const Node* node) {
+    const char* line = reinterpret_cast<const char*>(node);
+    const char* tracks = reinterpret_cast<const char*>(&node->trackPos);
+    for (; line < tracks; line += 64) MOVA_PREFETCH(line);
+}
 
 }  // namespace mova

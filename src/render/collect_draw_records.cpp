@@ -22,30 +22,8 @@ bool UploadVideoFrame(Node& node, bool flat, const DrawTraversal& traversal) {
     return true;
 }
 
-}  // namespace
-
-bool InTimeWindow(const Node& node, float time) {
-    const double t = static_cast<double>(time) + kTimeWindowTolerance;
-    return !(node.fStartTime > t || node.fEndTime < t);
-}
-
-bool FlatLayerShowsAt(float opacity) { return TruncToInt32(opacity) > 0; }
-
-bool WindowMeetsComposition(double start, double end, double duration) {
-    return start <= end && start - kTimeWindowTolerance <= duration && end - kTimeWindowTolerance >= 0;
-}
-
-void CollectDrawRecords(Node& node, const DrawTraversal& traversal) {
-    // A camera hides itself and everything listed under it.
-    if (node.bIsCamera) return;
-    if (&node != traversal.pRoot && !InTimeWindow(node, traversal.fCompositionTime)) return;
-
-    // Records of the listed nodes come first, the first listed last, so the
-    // first listed is drawn on top of its siblings and the node below them.
-    for (auto it = node.vecDrawList.rbegin(); it != node.vecDrawList.rend(); ++it) {
-        CollectDrawRecords(**it, traversal);
-    }
-
+// What the traversal does for a node after everything listed under it.
+void QueueLayer(Node& node, const DrawTraversal& traversal) {
     const bool flat = IsFlat(node, traversal.pRoot);
     if (node.bIsMp4 && !UploadVideoFrame(node, flat, traversal)) return;
 
@@ -64,6 +42,62 @@ void CollectDrawRecords(Node& node, const DrawTraversal& traversal) {
         QueueObjectRecord(list, pool, node.p3DObject, node.pTexture, node.fOpacity, srcBlend,
                           destBlend, node.matDraw);
     }
+}
+
+// A camera hides itself and everything listed under it; a layer out of its
+// time window too.
+bool Hidden(const Node& node, const DrawTraversal& traversal) {
+    return node.bIsCamera ||
+           (&node != traversal.pRoot && !InTimeWindow(node, traversal.fCompositionTime));
+}
+
+// How far ahead the loop asks for a node's record.
+constexpr size_t kNodesAhead = 6;
+
+}  // namespace
+
+bool InTimeWindow(const Node& node, float time) {
+    const double t = static_cast<double>(time) + kTimeWindowTolerance;
+    return !(node.fStartTime > t || node.fEndTime < t);
+}
+
+bool FlatLayerShowsAt(float opacity) { return TruncToInt32(opacity) > 0; }
+
+bool WindowMeetsComposition(double start, double end, double duration) {
+    return start <= end && start - kTimeWindowTolerance <= duration && end - kTimeWindowTolerance >= 0;
+}
+
+void CollectDrawRecords(Node& node, const DrawTraversal& traversal) {
+    if (Hidden(node, traversal)) return;
+    // Records of the listed nodes come first, the first listed last, so the
+    // first listed is drawn on top of its siblings and the node below them.
+    for (auto it = node.vecDrawList.rbegin(); it != node.vecDrawList.rend(); ++it) {
+        CollectDrawRecords(**it, traversal);
+    }
+    QueueLayer(node, traversal);
+}
+
+void CollectDrawRecords(RenderWalk& walk, const DrawTraversal& traversal) {
+    // Each node is queued once the traversal has left its subtree: the
+    // pending stack holds the nodes whose subtree it is still in.
+    const DrawStep* steps = walk.vecDrawOrder.data();
+    const size_t count = walk.vecDrawOrder.size();
+    uint32_t* pending = walk.vecPending.data();
+    size_t depth = 0;
+    for (size_t i = 0; i < count && i < kNodesAhead; ++i) PrefetchNodeHead(steps[i].pNode);
+    for (size_t i = 0; i < count;) {
+        if (i + kNodesAhead < count) PrefetchNodeHead(steps[i + kNodesAhead].pNode);
+        while (depth > 0 && steps[pending[depth - 1]].nEnd <= i) {
+            QueueLayer(*steps[pending[--depth]].pNode, traversal);
+        }
+        if (Hidden(*steps[i].pNode, traversal)) {
+            i = steps[i].nEnd;
+            continue;
+        }
+        pending[depth++] = static_cast<uint32_t>(i);
+        ++i;
+    }
+    while (depth > 0) QueueLayer(*steps[pending[--depth]].pNode, traversal);
 }
 
 }  // namespace mova

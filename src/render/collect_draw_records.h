@@ -6,6 +6,7 @@
 
 #include "model/node.h"
 #include "render/draw_records.h"
+#include "render/render_walk.h"
 #include "video/video_player.h"
 
 namespace mova {
@@ -39,5 +40,9 @@ struct DrawTraversal {
 // queues a node after everything listed under it. Video layers get their
 // current frame uploaded on the way.
 void CollectDrawRecords(Node& node, const DrawTraversal& traversal);
+
+// The same over the walk's drawing order, built for the traversal's root:
+// the same records in the same order, the same host calls.
+void CollectDrawRecords(RenderWalk& walk, const DrawTraversal& traversal);
 
 }  // namespace mova

@@ -45,6 +45,17 @@ bool PrepareImageNode(const HostApi& host, Node& node, const Node* root,
     return node.pTexture && node.p3DObject;
 }
 
+// The node's own objects; true for a node that needs none.
+bool PrepareNode(const HostApi& host, Node& node, const Node* root,
+                 const std::string& resourceFolder, const VideoSyncContext* videoSync) {
+    if (node.strFileName.empty() || node.bIsCamera) return true;
+    return node.bIsMp4 ? PrepareVideoNode(host, node, root, resourceFolder, videoSync)
+                       : PrepareImageNode(host, node, root, resourceFolder);
+}
+
+// How far ahead the loop asks for a node's record.
+constexpr size_t kNodesAhead = 6;
+
 }  // namespace
 
 bool PrepareResources(const HostApi& host, Node& node, const Node* root,
@@ -55,10 +66,20 @@ bool PrepareResources(const HostApi& host, Node& node, const Node* root,
     for (Node* child : node.vecChildren) {
         if (!PrepareResources(host, *child, root, resourceFolder, videoSync)) childrenReady = false;
     }
-    if (node.strFileName.empty() || node.bIsCamera) return childrenReady;
-    bool ready = node.bIsMp4 ? PrepareVideoNode(host, node, root, resourceFolder, videoSync)
-                             : PrepareImageNode(host, node, root, resourceFolder);
-    return ready && childrenReady;
+    return PrepareNode(host, node, root, resourceFolder, videoSync) && childrenReady;
+}
+
+bool PrepareResources(const HostApi& host, const RenderWalk& walk, const Node* root,
+                      const std::string& resourceFolder, const VideoSyncContext* videoSync) {
+    Node* const* nodes = walk.vecResourceOrder.data();
+    const size_t count = walk.vecResourceOrder.size();
+    for (size_t i = 0; i < count && i < kNodesAhead; ++i) PrefetchNodeHead(nodes[i]);
+    bool ready = true;
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kNodesAhead < count) PrefetchNodeHead(nodes[i + kNodesAhead]);
+        if (!PrepareNode(host, *nodes[i], root, resourceFolder, videoSync)) ready = false;
+    }
+    return ready;
 }
 
 bool IsFlat(Node& node, const Node* root) {

@@ -8,6 +8,7 @@
 
 #include "host/host_api.h"
 #include "model/node.h"
+#include "render/render_walk.h"
 #include "video/video_sync.h"
 
 namespace mova {
@@ -20,6 +21,11 @@ namespace mova {
 bool PrepareResources(const HostApi& host, Node& node, const Node* root,
                       const std::string& resourceFolder,
                       const VideoSyncContext* videoSync = nullptr);
+
+// The same over the walk's resource order, built for the tree under `root`:
+// the nodes in the same order, the same host calls.
+bool PrepareResources(const HostApi& host, const RenderWalk& walk, const Node* root,
+                      const std::string& resourceFolder, const VideoSyncContext* videoSync);
 
 // True when neither `node` nor any ancestor below `root` is a 3D layer. The
 // ancestors are the linked parents, so a layer parented to a 3D layer is in

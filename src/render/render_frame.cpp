@@ -13,10 +13,14 @@ constexpr int kCameraTarget = 2;
 
 void DrawTree(Node& root, const CameraState& camera, const Matrix4& matIdentity,
               const std::string& resourceFolder, float compositionTime, DrawList& drawList,
-              DrawRecordPool& drawRecordPool, VideoPlayer* videoPlayer) {
+              DrawRecordPool& drawRecordPool, VideoPlayer* videoPlayer, RenderWalk* walk) {
     RecycleDrawRecords(drawList, drawRecordPool);
-    CollectDrawRecords(root, DrawTraversal{&root, compositionTime, resourceFolder, drawList,
-                                           drawRecordPool, videoPlayer});
+    const DrawTraversal traversal{&root, compositionTime, resourceFolder, drawList, drawRecordPool, videoPlayer};
+    if (walk) {
+        CollectDrawRecords(*walk, traversal);
+    } else {
+        CollectDrawRecords(root, traversal);
+    }
     FlushDrawList(drawList, camera.vCameraEye, matIdentity);
 }
 
@@ -35,7 +39,7 @@ void ApplyCamera(const HostApi& host, const CameraState& camera) {
 void RenderFrame(const HostApi& host, Node* root, const CameraState& camera,
                  const Matrix4& matIdentity, const std::string& resourceFolder,
                  float compositionTime, DrawList& drawList, DrawRecordPool& drawRecordPool,
-                 VideoPlayer* videoPlayer, bool drawLayers) {
+                 VideoPlayer* videoPlayer, bool drawLayers, RenderWalk* walk) {
     if (!root) return;
     host.GameCameraSaveCurrent();
     host.SaveLogicViewport();
@@ -48,7 +52,7 @@ void RenderFrame(const HostApi& host, Node* root, const CameraState& camera,
     try {
         if (drawLayers) {
             DrawTree(*root, camera, matIdentity, resourceFolder, compositionTime, drawList,
-                     drawRecordPool, videoPlayer);
+                     drawRecordPool, videoPlayer, walk);
         }
     } catch (...) {
     }

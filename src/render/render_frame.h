@@ -9,6 +9,7 @@
 #include "model/node.h"
 #include "model/types.h"
 #include "render/draw_records.h"
+#include "render/render_walk.h"
 #include "video/video_player.h"
 
 namespace mova {
@@ -21,10 +22,12 @@ void ApplyCamera(const HostApi& host, const CameraState& camera);
 // every save of the host's camera and viewport is matched by its restore,
 // whatever happens in between. `videoPlayer` uploads the frames of video
 // layers; null for a composition without any. Without `drawLayers` the
-// camera and viewport calls are all there is.
+// camera and viewport calls are all there is. `walk`, when given, is the
+// drawing order built for `root`; without it the tree is traversed as it
+// stands.
 void RenderFrame(const HostApi& host, Node* root, const CameraState& camera,
                  const Matrix4& matIdentity, const std::string& resourceFolder,
                  float compositionTime, DrawList& drawList, DrawRecordPool& drawRecordPool,
-                 VideoPlayer* videoPlayer, bool drawLayers = true);
+                 VideoPlayer* videoPlayer, bool drawLayers = true, RenderWalk* walk = nullptr);
 
 }  // namespace mova

@@ -10,6 +10,7 @@
 #include "model/tree.h"
 #include "render/draw_records.h"
 #include "render/node_release.h"
+#include "render/render_walk.h"
 #include "session/video_context.h"
 #include "video/video_player.h"
 
@@ -124,6 +125,8 @@ void LinkComposition(Session& s, bool hasVideo) {
         if (MayMove(node, newParent)) MoveUnder(node, newParent, slots, gapped);
     }
     CloseGaps(gapped);
+    BuildFrameWalk(s.frameWalk, *s.pRoot);
+    BuildRenderWalk(s.renderWalk, *s.pRoot);
     // Nothing reads the links afterwards; emptied now, they cannot outlive
     // the nodes they name.
     s.mapLinks.clear();
@@ -143,6 +146,8 @@ void UnloadComposition(Session& s) {
     delete s.pNoiseTable;
     s.pNoiseTable = nullptr;
     s.mapIds.clear();
+    ClearFrameWalk(s.frameWalk);
+    ClearRenderWalk(s.renderWalk);
     if (s.pRoot) {
         WalkTree(s.pRoot, FreeNode, player);
         s.pRoot = nullptr;

@@ -2,8 +2,9 @@
 //
 // A load unloads, reads the play path and links: every node goes into the
 // id map, gets its per-node animation set-up, and a node that names a
-// setted parent is moved under it. The id map, the noise table and the
-// tree live until the next unload.
+// setted parent is moved under it; then the frame's walk of the linked tree
+// is built. The id map, the walk, the noise table and the tree live until
+// the next unload.
 #pragma once
 
 #include "session/session.h"

@@ -10,11 +10,13 @@
 #include <string>
 
 #include "animation/camera_state.h"
+#include "animation/frame_walk.h"
 #include "animation/noise.h"
 #include "host/host_api.h"
 #include "model/node.h"
 #include "model/types.h"
 #include "render/draw_records.h"
+#include "render/render_walk.h"
 
 namespace mova {
 
@@ -40,6 +42,8 @@ struct Session {
     float fCompositionTime = 0.0f;
 
     Node* pRoot = nullptr;     // owned; created and destroyed by the lifecycle
+    FrameWalk frameWalk;       // pRoot's update order, built when it is linked
+    RenderWalk renderWalk;     // and its resource and drawing orders
     // The loaded composition has been brought to a time at least once. Until
     // then its layers hold no position or opacity of their own and none is
     // drawn, and the clock is held: no video plays.

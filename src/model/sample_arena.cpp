@@ -1,18 +1,24 @@
 #include "model/sample_arena.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <new>
 
+#include "platform/platform.h"
+
 namespace mova {
 namespace {
 
-// Blocks double from 16 KiB up to 1 MiB: a small composition holds little it
+// Blocks double from 16 KiB up to 2 MiB: a small composition holds little it
 // does not use, a large one takes few allocations, and a track that leaves
-// the rest of a block to the next one wastes at most its own size.
+// the rest of a block to the next one wastes at most its own size. Blocks of
+// 2 MiB and more are aligned to large pages and ask for them: a large
+// composition's samples fill fresh memory, and their page faults were most
+// of its load.
 constexpr size_t kFirstBlockSamples = 1024;
-constexpr size_t kLargestBlockSamples = 65536;
+constexpr size_t kLargestBlockSamples = platform::kLargePageBytes / sizeof(SerialSample);
 constexpr size_t kMostSamples = PTRDIFF_MAX / sizeof(SerialSample);
 
 }  // namespace
@@ -36,7 +42,12 @@ void SampleArena::Commit(TrackSamples& samples, size_t written) {
 
 void SampleArena::StartBlock(size_t atLeast) {
     const size_t samples = std::max(std::clamp(nHeldSamples, kFirstBlockSamples, kLargestBlockSamples), atLeast);
-    std::unique_ptr<unsigned char[]> block(new unsigned char[samples * sizeof(SerialSample)]);
+    const size_t bytes = samples * sizeof(SerialSample);
+    const bool large = samples >= kLargestBlockSamples;
+    const std::align_val_t alignment{large ? platform::kLargePageBytes : alignof(std::max_align_t)};
+    std::unique_ptr<unsigned char, BlockDeleter> block(static_cast<unsigned char*>(::operator new(bytes, alignment)),
+                                                        BlockDeleter{alignment});
+    if (large) platform::AdviseLargePages(block.get(), bytes);
     vecBlocks.push_back(std::move(block));
     pFree = reinterpret_cast<SerialSample*>(vecBlocks.back().get());
     pEnd = pFree + samples;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "model/track_samples.h"
@@ -31,10 +32,14 @@ public:
     void Commit(TrackSamples& samples, size_t written);
 
 private:
+    struct BlockDeleter {
+        std::align_val_t alignment;
+        void operator()(unsigned char* block) const { ::operator delete(block, alignment); }
+    };
     void StartBlock(size_t atLeast);
 
     // Left uninitialised: every sample a view sees is written before it is.
-    std::vector<std::unique_ptr<unsigned char[]>> vecBlocks;
+    std::vector<std::unique_ptr<unsigned char, BlockDeleter>> vecBlocks;
     SerialSample* pFree = nullptr;   // where the newest block's free space begins
     SerialSample* pEnd = nullptr;    // the newest block's end
     size_t nHeldSamples = 0;

@@ -3,6 +3,7 @@
 // stand-ins with the same behaviour.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,5 +41,15 @@ bool FileOpensForReading(const char* path);
 // UTF-8 text converted to the local code page; characters the code page
 // lacks become the system's replacement character.
 std::string Utf8ToLocalCodePage(std::string_view utf8);
+
+// The size and alignment of a block that AdviseLargePages is meant for.
+inline constexpr size_t kLargePageBytes = size_t{2} << 20;
+
+// Asks that the pages of a block of the library's own, aligned to
+// kLargePageBytes, be backed by large pages where the system gives them on
+// request (Linux's transparent huge pages): filling a large block then takes
+// one page fault per 2 MiB instead of one per 4 KiB. Only advice: nothing
+// else changes, and where it is not taken nothing at all.
+void AdviseLargePages(void* start, size_t bytes);
 
 }  // namespace mova::platform

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -81,6 +82,15 @@ void* FindSymbol(ModuleHandle module, const char* name) {
 uint32_t LastSystemError() { return static_cast<uint32_t>(errno); }
 
 uint32_t CurrentProcessId() { return static_cast<uint32_t>(getpid()); }
+
+void AdviseLargePages(void* start, size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    madvise(start, bytes, MADV_HUGEPAGE);   // refused advice leaves ordinary pages
+#else
+    (void)start;
+    (void)bytes;
+#endif
+}
 
 uint32_t TickMilliseconds() {
     if (TickFn fn = ProcessTickFunction()) return fn();

@@ -69,6 +69,10 @@ uint32_t LastSystemError() { return static_cast<uint32_t>(errno); }
 
 uint32_t CurrentProcessId() { return static_cast<uint32_t>(getpid()); }
 
+// Large pages are given only to programs with a privilege (Windows) or not
+// at all (the browser): ordinary pages.
+void AdviseLargePages(void*, size_t) {}
+
 }  // namespace mova::platform
 
 // The page's clock: Module.movaTick() when the page sets one (the viewer

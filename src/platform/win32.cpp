@@ -28,6 +28,10 @@ uint32_t LastSystemError() { return static_cast<uint32_t>(::GetLastError()); }
 
 uint32_t CurrentProcessId() { return static_cast<uint32_t>(::GetCurrentProcessId()); }
 
+// Large pages are given only to programs with a privilege (Windows) or not
+// at all (the browser): ordinary pages.
+void AdviseLargePages(void*, size_t) {}
+
 bool FileOpensForReading(const char* path) {
     if (!path) return false;
     std::FILE* file = std::fopen(path, "r");

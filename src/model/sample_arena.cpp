@@ -14,9 +14,9 @@ namespace {
 // Blocks double from 16 KiB up to 2 MiB: a small composition holds little it
 // does not use, a large one takes few allocations, and a track that leaves
 // the rest of a block to the next one wastes at most its own size. Blocks of
-// 2 MiB and more are aligned to large pages and ask for them: a large
-// composition's samples fill fresh memory, and their page faults were most
-// of its load.
+// 2 MiB and more are aligned to large pages and ask for them where the
+// system gives them on request: a large composition's samples fill fresh
+// memory, and their page faults were most of its load.
 constexpr size_t kFirstBlockSamples = 1024;
 constexpr size_t kLargestBlockSamples = platform::kLargePageBytes / sizeof(SerialSample);
 constexpr size_t kMostSamples = PTRDIFF_MAX / sizeof(SerialSample);
@@ -43,7 +43,7 @@ void SampleArena::Commit(TrackSamples& samples, size_t written) {
 void SampleArena::StartBlock(size_t atLeast) {
     const size_t samples = std::max(std::clamp(nHeldSamples, kFirstBlockSamples, kLargestBlockSamples), atLeast);
     const size_t bytes = samples * sizeof(SerialSample);
-    const bool large = samples >= kLargestBlockSamples;
+    const bool large = samples >= kLargestBlockSamples && platform::LargePagesOnRequest();
     const std::align_val_t alignment{large ? platform::kLargePageBytes : alignof(std::max_align_t)};
     std::unique_ptr<unsigned char, BlockDeleter> block(static_cast<unsigned char*>(::operator new(bytes, alignment)),
                                                         BlockDeleter{alignment});

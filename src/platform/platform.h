@@ -52,4 +52,9 @@ inline constexpr size_t kLargePageBytes = size_t{2} << 20;
 // else changes, and where it is not taken nothing at all.
 void AdviseLargePages(void* start, size_t bytes);
 
+// Whether AdviseLargePages can be taken here at all. Where it cannot, a block
+// is not aligned for it either: an alignment of 2 MiB costs up to as much
+// address space again per block, which a 32-bit process cannot spare.
+bool LargePagesOnRequest();
+
 }  // namespace mova::platform

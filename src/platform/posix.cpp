@@ -92,6 +92,14 @@ void AdviseLargePages(void* start, size_t bytes) {
 #endif
 }
 
+bool LargePagesOnRequest() {
+#ifdef MADV_HUGEPAGE
+    return true;
+#else
+    return false;
+#endif
+}
+
 uint32_t TickMilliseconds() {
     if (TickFn fn = ProcessTickFunction()) return fn();
     timespec ts{};

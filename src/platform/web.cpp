@@ -72,6 +72,7 @@ uint32_t CurrentProcessId() { return static_cast<uint32_t>(getpid()); }
 // Large pages are given only to programs with a privilege (Windows) or not
 // at all (the browser): ordinary pages.
 void AdviseLargePages(void*, size_t) {}
+bool LargePagesOnRequest() { return false; }
 
 }  // namespace mova::platform
 

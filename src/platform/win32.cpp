@@ -31,6 +31,7 @@ uint32_t CurrentProcessId() { return static_cast<uint32_t>(::GetCurrentProcessId
 // Large pages are given only to programs with a privilege (Windows) or not
 // at all (the browser): ordinary pages.
 void AdviseLargePages(void*, size_t) {}
+bool LargePagesOnRequest() { return false; }
 
 bool FileOpensForReading(const char* path) {
     if (!path) return false;

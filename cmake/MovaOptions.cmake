@@ -50,6 +50,22 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "i.86")
   target_compile_options(mova_options INTERFACE -msse2 -mfpmath=sse -mstackrealign)
 endif()
 
+# The 32-bit Windows build is optimised as a whole at link time. There a call
+# passes its arguments on the stack and returns a float through the x87
+# stack; a function that only the library calls, once the link sees all of
+# its callers, takes them in registers, and small ones are inlined across
+# files. It changes no result: every operation is the same SSE operation in
+# the same order. Every target of the build is, so that the tests run the
+# code the DLL ships.
+if(WIN32 AND CMAKE_SYSTEM_PROCESSOR MATCHES "i.86" AND NOT MOVA_SANITIZE AND NOT MOVA_FUZZ)
+  set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
+  # Two code generation jobs per link, not one per core: links run side by
+  # side, on a machine that may be shared.
+  foreach(_mova_lang C CXX)
+    set(CMAKE_${_mova_lang}_COMPILE_OPTIONS_IPO -flto=2 -fno-fat-lto-objects)
+  endforeach()
+endif()
+
 # Emscripten leaves exceptions uncaught unless asked; the exports catch what
 # might be thrown under them, as on every other target. Its C++ library
 # lacks a few C++20 parts the code uses: a header gives them.

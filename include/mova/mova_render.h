@@ -19,7 +19,12 @@
 #include <stdbool.h>
 #endif
 
-#if defined(_WIN32)
+#if defined(_WIN32) && defined(MOVA_BUILDING_LIBRARY)
+/* The definition file gives the export names; marking the definitions too
+   keeps a link that optimises the whole library from dropping them as
+   called by nothing. */
+#define MOVA_API __declspec(dllexport)
+#elif defined(_WIN32)
 #define MOVA_API
 #elif defined(MOVA_BUILDING_LIBRARY)
 #define MOVA_API __attribute__((visibility("default")))

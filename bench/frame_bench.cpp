@@ -28,6 +28,7 @@
 #include "frame_player.h"
 #include "generator.h"
 #include "reference_loop.h"
+#include "animation/frame_walk.h"
 #include "model/node.h"
 #include "model/node_tracks.h"
 #include "session/lifecycle.h"
@@ -65,7 +66,14 @@ void RunPlayer(benchmark::State& state, const bench::DocumentShape& shape, int64
         state.SkipWithError("the composition did not load");
         return;
     }
-    if (mode == kFullScan) WalkTree(player.session().pRoot, ForceFullScan, nullptr);
+    if (mode == kFullScan) {
+        // The frame's walk copies what it reads of the tracks at link time:
+        // built again, it takes the changed flags, as a load of such
+        // samples would have set them.
+        Session& s = player.session();
+        WalkTree(s.pRoot, ForceFullScan, nullptr);
+        BuildFrameWalk(s.frameWalk, *s.pRoot);
+    }
     uint32_t seed = 12345;
     for (auto _ : state) {
         if (mode == kRandom) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "animation/flat_transform.h"
 #include "animation/layer_tracks.h"
 #include "animation/matrix_math.h"
 #include "animation/track_evaluation.h"
@@ -126,11 +127,16 @@ LayerValues EvaluateValues(const Node& node, LayerTracks& tracks, float t, Noise
     return v;
 }
 
-void ComputeLayer(Node& node, LayerTracks& tracks, float t, AnimationContext& context) {
-    const bool upright = IsUpright(node, tracks);
-    const LayerValues v = EvaluateValues(node, tracks, t, context.pNoiseTable, upright);
-    node.fOpacity = v.fOpacity;
+// A layer turned about z alone, upright (`upright` as IsUpright answers),
+// under the composition or another layer whose world matrix is the identity.
+bool IsFlatUnderIdentity(const Node& node, const LayerValues& v, bool upright) {
+    return upright && IsPositiveZero(v.vRotation.x) && IsPositiveZero(v.vRotation.y) && node.pParent &&
+           IsIdentity(node.pParent->matWorld);
+}
 
+// The local matrix from the layer's values, chained to its parent's world
+// matrix, and the drawing matrix from that.
+void ComputeMatrices(Node& node, const LayerValues& v, bool upright) {
     // The X/Y/Z rotation turns points first, the orientation after it.
     Quaternion q = RotationThenOrientation(RotationOf(v.vRotation.x, v.vRotation.y, v.vRotation.z),
                                            v.qOrientation, upright);
@@ -150,6 +156,18 @@ void ComputeLayer(Node& node, LayerTracks& tracks, float t, AnimationContext& co
     } else {
         node.matWorld = Multiply(local, node.pParent->matWorld);
     }
+    node.matDraw = worldAffine ? PermutedAffine(kExchangeYZ, node.matWorld) : ExchangeYZ(node.matWorld);
+}
+
+void ComputeLayer(Node& node, LayerTracks& tracks, float t, AnimationContext& context) {
+    const bool upright = IsUpright(node, tracks);
+    const LayerValues v = EvaluateValues(node, tracks, t, context.pNoiseTable, upright);
+    node.fOpacity = v.fOpacity;
+
+    if (!(IsFlatUnderIdentity(node, v, upright) &&
+          FlatLayerMatrices(v.vPosition, v.vScale, v.vAnchorPoint, v.vRotation.z, node.matWorld, node.matDraw))) {
+        ComputeMatrices(node, v, upright);
+    }
 
     if (node.pParent) {
         // Opacity follows the document's nesting, not the links: a linked
@@ -157,7 +175,6 @@ void ComputeLayer(Node& node, LayerTracks& tracks, float t, AnimationContext& co
         const Node* source = node.nSettedParentId != -1 ? node.pOrigParent : node.pParent;
         if (source) node.fOpacity = source->fOpacity / 100 * node.fOpacity;
     }
-    node.matDraw = worldAffine ? PermutedAffine(kExchangeYZ, node.matWorld) : ExchangeYZ(node.matWorld);
 }
 
 void ComputeCamera(Node& node, LayerTracks& tracks, float t, AnimationContext& context) {

@@ -23,7 +23,7 @@ class Transform : public ::testing::Test {
 protected:
     void TearDown() override { delete noise; }
 
-    Vec3 Map(const Node& node, Vec3 local) { return TransformCoord(local, node.matWorld); }
+    Vec3 Map(const Node& node, Vec3 local) { return TransformCoord(local, FrameOf(node).matWorld); }
     void Compute(Node& node, float t = 0) { ComputeNodeTransform(node, t, context); }
 
     test::LayerTree tree;
@@ -35,10 +35,10 @@ protected:
 TEST_F(Transform, StaticChildTakesItsParentsMatrix) {
     Node& parent = tree.Add(tree.root());
     Node& child = tree.Add(parent);
-    parent.matWorld = Multiply(RotationZ(0.3f), Matrix4{});
-    parent.matWorld.at(3, 0) = 12;
+    WritableFrameOf(parent).matWorld = Multiply(RotationZ(0.3f), Matrix4{});
+    WritableFrameOf(parent).matWorld.at(3, 0) = 12;
     Compute(child);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(child.matWorld.m[i], parent.matWorld.m[i]) << i;
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(FrameOf(child).matWorld.m[i], FrameOf(parent).matWorld.m[i]) << i;
 }
 
 TEST_F(Transform, AnchorPointIsThePivotAndLandsOnThePosition) {
@@ -92,40 +92,40 @@ TEST_F(Transform, AnimatedTracksReplaceTheStaticValues) {
     Compute(node, 2);
     const float angle = 60 * kDegreesToRadians;
     EXPECT_TRUE(Near(Map(node, {1, 0, 0}), {7 + std::cos(angle), 7 + std::sin(angle), 7}, 1e-5f));
-    EXPECT_FLOAT_EQ(node.fOpacity, 30);
+    EXPECT_FLOAT_EQ(FrameOf(node).fOpacity, 30);
 }
 
 TEST_F(Transform, OpacityMultipliesDownTheDocumentNesting) {
     Node& precomp = tree.Add(tree.root());
-    precomp.fOpacity = 50;
+    WritableFrameOf(precomp).fOpacity = 50;
     Node& other = tree.Add(tree.root());
-    other.fOpacity = 10;
+    WritableFrameOf(other).fOpacity = 10;
 
     Node& nested = tree.Add(precomp);
     nested.vAlpha = {80, 0, 0};
     Compute(nested);
-    EXPECT_FLOAT_EQ(nested.fOpacity, 40);
+    EXPECT_FLOAT_EQ(FrameOf(nested).fOpacity, 40);
 
     tree.Link(nested, other);   // linked under a layer at 10 %: still read under the precomposition
     Compute(nested);
-    EXPECT_FLOAT_EQ(nested.fOpacity, 40);
+    EXPECT_FLOAT_EQ(FrameOf(nested).fOpacity, 40);
 
     Node& unlinked = tree.Add(precomp);   // its link named no node: no pOrigParent
     unlinked.vAlpha = {80, 0, 0};
     unlinked.nSettedParentId = 99;
     Compute(unlinked);
-    EXPECT_FLOAT_EQ(unlinked.fOpacity, 80);
+    EXPECT_FLOAT_EQ(FrameOf(unlinked).fOpacity, 80);
 
     tree.root().vAlpha = {70, 0, 0};
     Compute(tree.root());
-    EXPECT_FLOAT_EQ(tree.root().fOpacity, 70);
+    EXPECT_FLOAT_EQ(FrameOf(tree.root()).fOpacity, 70);
 }
 
 TEST_F(Transform, DrawingMatrixExchangesTheYAndZAxes) {
     Node& node = tree.Add(tree.root());
     node.vPos = {1, 2, 3};
     Compute(node);
-    EXPECT_TRUE(Near(Translation(node.matDraw), {1, 3, 2}, 0));
+    EXPECT_TRUE(Near(Translation(FrameOf(node).matDraw), {1, 3, 2}, 0));
 
     Matrix4 m;
     for (int i = 0; i < 16; ++i) m.m[i] = static_cast<float>(i + 1);
@@ -145,8 +145,8 @@ TEST_F(Transform, TurnedAboutZAloneAsTheWholeRotation) {
     const Vec3 scales[] = {{1, 1, 1}, {0, -0.0f, 2}, {-1.5f, 0.25f, -0.0f}};
     Node& parent = tree.Add(tree.root());
     Node& node = tree.Add(parent);
-    parent.matWorld = Multiply(RotationX(0.7f), Matrix4{});
-    parent.matWorld.at(3, 1) = -0.0f;
+    WritableFrameOf(parent).matWorld = Multiply(RotationX(0.7f), Matrix4{});
+    WritableFrameOf(parent).matWorld.at(3, 1) = -0.0f;
     for (float angle : angles) {
         for (const Vec3& scale : scales) {
             node.vRotate = {0, 0, angle};
@@ -159,13 +159,13 @@ TEST_F(Transform, TurnedAboutZAloneAsTheWholeRotation) {
                 YawPitchRollQuaternion(0, 0, 0));
             const Vec3 offset = {3 - -0.0f, -0.0f - 8, 0 - 0.0f};
             const Matrix4 world = Multiply(AffineTransformation(node.vAnchorPoint, scale, node.vAnchorPoint, q, offset),
-                                           parent.matWorld);
+                                           FrameOf(parent).matWorld);
             static constexpr Matrix4 x{{1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1}};
             const Matrix4 draw = Multiply(Multiply(x, world), x);
             for (int i = 0; i < 16; ++i) {
-                ASSERT_EQ(std::bit_cast<uint32_t>(node.matWorld.m[i]), std::bit_cast<uint32_t>(world.m[i]))
+                ASSERT_EQ(std::bit_cast<uint32_t>(FrameOf(node).matWorld.m[i]), std::bit_cast<uint32_t>(world.m[i]))
                     << angle << ", element " << i;
-                ASSERT_EQ(std::bit_cast<uint32_t>(node.matDraw.m[i]), std::bit_cast<uint32_t>(draw.m[i]))
+                ASSERT_EQ(std::bit_cast<uint32_t>(FrameOf(node).matDraw.m[i]), std::bit_cast<uint32_t>(draw.m[i]))
                     << angle << ", element " << i;
             }
         }
@@ -208,11 +208,11 @@ TEST_F(Transform, CameraWritesFieldOfViewEyeAndTarget) {
     EXPECT_TRUE(Near(camera.vCameraEye, {0, -500, 0}, 0));
     EXPECT_TRUE(Near(camera.vCameraTarget, {10, 30, 20}, 0));
     EXPECT_EQ(camera.nCameraType, 1);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(cam.matDraw.m[i], Matrix4{}.m[i]);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(FrameOf(cam).matDraw.m[i], Matrix4{}.m[i]);
 
     cam.vCameraZoom = {0, 0, 0};
-    parent.matWorld = Matrix4{};
-    parent.matWorld.at(3, 1) = 100;   // the camera moves with its parent
+    WritableFrameOf(parent).matWorld = Matrix4{};
+    WritableFrameOf(parent).matWorld.at(3, 1) = 100;   // the camera moves with its parent
     test::SetSamples(cam.trackPos, {{0, 1, 2, 3}});
     Compute(cam);
     EXPECT_EQ(camera.fCameraFov, 179.99998f);

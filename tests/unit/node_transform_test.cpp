@@ -23,7 +23,7 @@ class Transform : public ::testing::Test {
 protected:
     void TearDown() override { delete noise; }
 
-    Vec3 Map(const Node& node, Vec3 local) { return TransformCoord(local, node.matWorld); }
+    Vec3 Map(const Node& node, Vec3 local) { return TransformCoord(local, FrameOf(node).matWorld); }
     void Compute(Node& node, float t = 0) { ComputeNodeTransform(node, t, context); }
 
     test::LayerTree tree;
@@ -35,10 +35,10 @@ protected:
 TEST_F(Transform, StaticChildTakesItsParentsMatrix) {
     Node& parent = tree.Add(tree.root());
     Node& child = tree.Add(parent);
-    parent.matWorld = Multiply(RotationZ(0.3f), Matrix4{});
-    parent.matWorld.at(3, 0) = 12;
+    WritableFrameOf(parent).matWorld = Multiply(RotationZ(0.3f), Matrix4{});
+    WritableFrameOf(parent).matWorld.at(3, 0) = 12;
     Compute(child);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(child.matWorld.m[i], parent.matWorld.m[i]) << i;
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(FrameOf(child).matWorld.m[i], FrameOf(parent).matWorld.m[i]) << i;
 }
 
 TEST_F(Transform, AnchorPointIsThePivotAndLandsOnThePosition) {
@@ -92,40 +92,40 @@ TEST_F(Transform, AnimatedTracksReplaceTheStaticValues) {
     Compute(node, 2);
     const float angle = 60 * kDegreesToRadians;
     EXPECT_TRUE(Near(Map(node, {1, 0, 0}), {7 + std::cos(angle), 7 + std::sin(angle), 7}, 1e-5f));
-    EXPECT_FLOAT_EQ(node.fOpacity, 30);
+    EXPECT_FLOAT_EQ(FrameOf(node).fOpacity, 30);
 }
 
 TEST_F(Transform, OpacityMultipliesDownTheDocumentNesting) {
     Node& precomp = tree.Add(tree.root());
-    precomp.fOpacity = 50;
+    WritableFrameOf(precomp).fOpacity = 50;
     Node& other = tree.Add(tree.root());
-    other.fOpacity = 10;
+    WritableFrameOf(other).fOpacity = 10;
 
     Node& nested = tree.Add(precomp);
     nested.vAlpha = {80, 0, 0};
     Compute(nested);
-    EXPECT_FLOAT_EQ(nested.fOpacity, 40);
+    EXPECT_FLOAT_EQ(FrameOf(nested).fOpacity, 40);
 
     tree.Link(nested, other);   // linked under a layer at 10 %: still read under the precomposition
     Compute(nested);
-    EXPECT_FLOAT_EQ(nested.fOpacity, 40);
+    EXPECT_FLOAT_EQ(FrameOf(nested).fOpacity, 40);
 
     Node& unlinked = tree.Add(precomp);   // its link named no node: no pOrigParent
     unlinked.vAlpha = {80, 0, 0};
     unlinked.nSettedParentId = 99;
     Compute(unlinked);
-    EXPECT_FLOAT_EQ(unlinked.fOpacity, 80);
+    EXPECT_FLOAT_EQ(FrameOf(unlinked).fOpacity, 80);
 
     tree.root().vAlpha = {70, 0, 0};
     Compute(tree.root());
-    EXPECT_FLOAT_EQ(tree.root().fOpacity, 70);
+    EXPECT_FLOAT_EQ(FrameOf(tree.root()).fOpacity, 70);
 }
 
 TEST_F(Transform, DrawingMatrixExchangesTheYAndZAxes) {
     Node& node = tree.Add(tree.root());
     node.vPos = {1, 2, 3};
     Compute(node);
-    EXPECT_TRUE(Near(Translation(node.matDraw), {1, 3, 2}, 0));
+    EXPECT_TRUE(Near(Translation(FrameOf(node).matDraw), {1, 3, 2}, 0));
 
     Matrix4 m;
     for (int i = 0; i < 16; ++i) m.m[i] = static_cast<float>(i + 1);
@@ -182,8 +182,8 @@ TEST_F(Transform, TurnedAboutZAloneAsTheWholeChain) {
     const Vec3 positions[] = {{3, -0.0f, 0}, {-0.0f, -0.0f, -0.0f}, {-32, 32, 1e-44f}, {3e38f, -3e38f, 0}, {0, nan, 0}};
     Node& composition = tree.root();
     Node& turned = tree.Add(composition);
-    turned.matWorld = Multiply(RotationX(0.7f), Matrix4{});
-    turned.matWorld.at(3, 1) = -0.0f;
+    WritableFrameOf(turned).matWorld = Multiply(RotationX(0.7f), Matrix4{});
+    WritableFrameOf(turned).matWorld.at(3, 1) = -0.0f;
     Node* parents[] = {&composition, &turned};
     for (Node* parent : parents) {
         Node& node = tree.Add(*parent);
@@ -196,11 +196,11 @@ TEST_F(Transform, TurnedAboutZAloneAsTheWholeChain) {
                         node.vAnchorPoint = anchor;
                         node.vPos = position;
                         Compute(node);
-                        const Chain chain = WholeChain(node, parent->matWorld);
-                        ASSERT_TRUE(SameBits(node.matWorld, chain.world, "world"))
+                        const Chain chain = WholeChain(node, FrameOf(*parent).matWorld);
+                        ASSERT_TRUE(SameBits(FrameOf(node).matWorld, chain.world, "world"))
                             << angle << " " << test::Describe(scale) << test::Describe(anchor)
                             << test::Describe(position);
-                        ASSERT_TRUE(SameBits(node.matDraw, chain.draw, "draw")) << angle;
+                        ASSERT_TRUE(SameBits(FrameOf(node).matDraw, chain.draw, "draw")) << angle;
                     }
                 }
             }
@@ -228,9 +228,9 @@ TEST_F(Transform, TurnedAboutZAloneAsTheWholeChainAtRandom) {
         node.vAnchorPoint = {draw(), draw(), draw()};
         node.vPos = {draw(), draw(), draw()};
         Compute(node);
-        const Chain chain = WholeChain(node, tree.root().matWorld);
-        ASSERT_TRUE(SameBits(node.matWorld, chain.world, "world")) << "round " << round;
-        ASSERT_TRUE(SameBits(node.matDraw, chain.draw, "draw")) << "round " << round;
+        const Chain chain = WholeChain(node, FrameOf(tree.root()).matWorld);
+        ASSERT_TRUE(SameBits(FrameOf(node).matWorld, chain.world, "world")) << "round " << round;
+        ASSERT_TRUE(SameBits(FrameOf(node).matDraw, chain.draw, "draw")) << "round " << round;
     }
 }
 
@@ -270,11 +270,11 @@ TEST_F(Transform, CameraWritesFieldOfViewEyeAndTarget) {
     EXPECT_TRUE(Near(camera.vCameraEye, {0, -500, 0}, 0));
     EXPECT_TRUE(Near(camera.vCameraTarget, {10, 30, 20}, 0));
     EXPECT_EQ(camera.nCameraType, 1);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(cam.matDraw.m[i], Matrix4{}.m[i]);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(FrameOf(cam).matDraw.m[i], Matrix4{}.m[i]);
 
     cam.vCameraZoom = {0, 0, 0};
-    parent.matWorld = Matrix4{};
-    parent.matWorld.at(3, 1) = 100;   // the camera moves with its parent
+    WritableFrameOf(parent).matWorld = Matrix4{};
+    WritableFrameOf(parent).matWorld.at(3, 1) = 100;   // the camera moves with its parent
     test::SetSamples(cam.trackPos, {{0, 1, 2, 3}});
     Compute(cam);
     EXPECT_EQ(camera.fCameraFov, 179.99998f);

@@ -65,14 +65,9 @@ void FreeDrawRecords(DrawList& list, DrawRecordPool& pool) {
 void QueueObjectRecord(DrawList& list, DrawRecordPool& pool, VyrProcedure3D* object,
                        VyrTexture* texture, float opacity, int32_t srcBlend, int32_t destBlend,
                        const Matrix4& matDraw) {
-    DrawRecord* record = NextRecord(list, pool);
+    DrawRecord* record = NextRecord(list, pool, kObjectRecord, object, opacity, srcBlend, destBlend);
     if (!record) return;
-    record->nKind = kObjectRecord;
-    record->nSrcBlend = srcBlend;
-    record->nDestBlend = destBlend;
-    record->pObject = object;
     record->pTexture = texture;
-    record->fOpacity = opacity;
     record->matDraw = matDraw;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "animation/flat_transform.h"
 #include "animation/layer_tracks.h"
 #include "animation/matrix_math.h"
 #include "animation/track_evaluation.h"
@@ -126,19 +127,23 @@ LayerValues EvaluateValues(const Node& node, LayerTracks& tracks, const LayerSta
     return v;
 }
 
-void ComputeLayer(const Node& node, const LayerSlot& slot, float t, AnimationContext& context) {
-    const bool upright = IsUpright(slot.statics, slot.tracks);
-    const LayerValues v =
-        EvaluateValues(node, slot.tracks, slot.statics, false, t, context.pNoiseTable, upright);
-    NodeFrame& out = slot.frame;
-    out.fOpacity = v.fOpacity;
+// A layer turned about z alone, upright (`upright` as IsUpright answers),
+// under the composition or another layer whose world matrix is the identity.
+bool IsFlatUnderIdentity(const LayerSlot& slot, const LayerValues& v, bool upright) {
+    return upright && IsPositiveZero(v.vRotation.x) && IsPositiveZero(v.vRotation.y) && slot.pParent &&
+           IsIdentity(slot.pParent->matWorld);
+}
 
+// The local matrix from the layer's values, chained to its parent's world
+// matrix, and the drawing matrix from that.
+void ComputeMatrices(const LayerSlot& slot, const LayerValues& v, bool upright) {
     // The X/Y/Z rotation turns points first, the orientation after it.
     Quaternion q = RotationThenOrientation(RotationOf(v.vRotation.x, v.vRotation.y, v.vRotation.z),
                                            v.qOrientation, upright);
     // The anchor point is the pivot of scale and rotation and lands on the position.
     const Vec3& anchor = v.vAnchorPoint;
     Matrix4 local = AffineTransformation(anchor, v.vScale, anchor, q, Minus(v.vPosition, anchor));
+    NodeFrame& out = slot.frame;
     // Set when the world matrix is finite with an unsigned fourth column, so
     // that its exchange needs neither check again.
     bool worldAffine = false;
@@ -152,9 +157,22 @@ void ComputeLayer(const Node& node, const LayerSlot& slot, float t, AnimationCon
     } else {
         out.matWorld = Multiply(local, slot.pParent->matWorld);
     }
+    out.matDraw = worldAffine ? PermutedAffine(kExchangeYZ, out.matWorld) : ExchangeYZ(out.matWorld);
+}
+
+void ComputeLayer(const Node& node, const LayerSlot& slot, float t, AnimationContext& context) {
+    const bool upright = IsUpright(slot.statics, slot.tracks);
+    const LayerValues v =
+        EvaluateValues(node, slot.tracks, slot.statics, false, t, context.pNoiseTable, upright);
+    NodeFrame& out = slot.frame;
+    out.fOpacity = v.fOpacity;
+
+    if (!(IsFlatUnderIdentity(slot, v, upright) &&
+          FlatLayerMatrices(v.vPosition, v.vScale, v.vAnchorPoint, v.vRotation.z, out.matWorld, out.matDraw))) {
+        ComputeMatrices(slot, v, upright);
+    }
 
     if (slot.pOpacitySource) out.fOpacity = slot.pOpacitySource->fOpacity / 100 * out.fOpacity;
-    out.matDraw = worldAffine ? PermutedAffine(kExchangeYZ, out.matWorld) : ExchangeYZ(out.matWorld);
 }
 
 void ComputeCamera(const Node& node, const LayerSlot& slot, float t, AnimationContext& context) {

@@ -11,6 +11,12 @@
 //   Libxml2Reader the same with the options the reader passes
 //   PlainRead     the side data file (or, without one, the document) read
 //                 whole through the host's file functions
+//   PlainReadInMemoryFresh  the same plain read into memory newly mapped
+//                 for each read (large: aligned and advised for large pages,
+//                 as the sample arena's large blocks are). PlainRead's buffer
+//                 is the one the previous read freed, in the cache up to a
+//                 few MB and never faulted in again; a load writes its
+//                 samples into memory the previous unload gave back
 //   ...InMemory   Load, LoadWithoutData and PlainRead of the side data
 //                 documents on a host that holds its packed files in memory,
 //                 as a game keeps its archives: what the side data costs the
@@ -29,9 +35,12 @@
 #include <cstdio>
 #include <memory>
 
+#include <sys/mman.h>
+
 #include "bench_host.h"
 #include "generator.h"
 #include "model/reader.h"
+#include "platform/platform.h"
 #include "session/lifecycle.h"
 #include "session/session.h"
 
@@ -158,6 +167,47 @@ void PlainReadInMemory(benchmark::State& state) {
     PlainReadOn(state, bench::InMemoryFilesHostApi());
 }
 
+// A plain read through the host's file functions into memory mapped for it
+// alone and given back after it.
+size_t FreshPlainRead(const HostApi& host, const std::string& path, bool large) {
+    VyrPakHandle handle = nullptr;
+    if (host.PakFOpen(path.c_str(), &handle) != 0) return 0;
+    host.PakFSeek(handle, 0, 2);
+    const long size = host.PakFTell(handle);
+    host.PakFSeek(handle, 0, 0);
+    size_t read = 0;
+    if (size > 0) {
+        const size_t pageBytes = platform::kLargePageBytes;
+        const size_t bytes = static_cast<size_t>(size);
+        const size_t mapped = large ? (bytes + 2 * pageBytes - 1) / pageBytes * pageBytes : bytes;
+        void* map = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (map != MAP_FAILED) {
+            auto* start = static_cast<unsigned char*>(map);
+            if (large) {
+                const uintptr_t offset = reinterpret_cast<uintptr_t>(start) % pageBytes;
+                start += offset == 0 ? 0 : pageBytes - offset;
+                platform::AdviseLargePages(start, (bytes + pageBytes - 1) / pageBytes * pageBytes);
+            }
+            host.PAKFRead(start, 1, bytes, handle);
+            benchmark::DoNotOptimize(start[bytes - 1]);
+            munmap(map, mapped);
+            read = bytes;
+        }
+    }
+    host.PakFClose(handle);
+    return read;
+}
+
+void PlainReadInMemoryFresh(benchmark::State& state) {
+    bench::ForgetInMemoryFiles();
+    const HostApi host = bench::InMemoryFilesHostApi();
+    const bench::DocumentFiles& files = Document(state);
+    const bool large = state.range(2) != 0;
+    size_t bytes = FreshPlainRead(host, files.strDataPath, large);
+    for (auto _ : state) bytes = FreshPlainRead(host, files.strDataPath, large);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+
 void Scaling(benchmark::State& state) {
     Loaded(state, bench::WrittenDocument(ScalingShape(state.range(0)), bench::BenchFolder()),
            state.range(1) != 0);
@@ -180,6 +230,10 @@ BENCHMARK(PlainRead)->ArgNames({"layers", "side"})->Apply(Sizes)->Unit(benchmark
 BENCHMARK(LoadInMemory)->ArgNames({"layers", "side"})->Args({100, 1})->Args({1000, 1})->Args({10000, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadWithoutDataInMemory)->ArgNames({"layers", "side"})->Args({100, 1})->Args({1000, 1})->Args({10000, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainReadInMemory)->ArgNames({"layers", "side"})->Args({100, 1})->Args({1000, 1})->Args({10000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainReadInMemoryFresh)
+    ->ArgNames({"layers", "side", "large"})
+    ->ArgsProduct({{100, 1000, 10000}, {1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 // Cold: the first load of the process (run each size in a process of its
 // own to compare them); warm: after one load of the same document.
 BENCHMARK(Scaling)->ArgNames({"layers", "warm"})->Args({100000, 0})->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -30,11 +30,6 @@ struct LayerTracks {
     uint8_t nInSegment = 0;   // RemembersSegment
     uint8_t nAscending = 0;   // samples in order: their cursor is worth prefetching
     TrackCursor cursor[kTrackCount];
-    // What reading the orientation track the whole way reads besides its
-    // samples, which it does every frame: the track's record and its last
-    // pair of rotations (null: none).
-    const Track* pOrientation = nullptr;
-    const OrientationPair* pOrientationPair = nullptr;
 
     bool Animated(int k) const { return (nAnimated >> k) & 1u; }
     bool InSegment(int k) const { return (nInSegment >> k) & 1u; }
@@ -66,28 +61,12 @@ inline LayerTracks LayerTracksOf(const Node& node) {
         if (RemembersSegment(node, track)) tracks.nInSegment |= bit;
         if (track.bSamplesAscending) tracks.nAscending |= bit;
     }
-    if (tracks.Animated(kOrientationTrack)) {
-        tracks.pOrientation = &node.trackOrientation;
-        tracks.pOrientationPair = node.trackOrientation.pOrientationPair.get();
-    }
     return tracks;
 }
 
 // Hands the cursors back to the node's tracks.
 inline void StoreCursors(const LayerTracks& tracks, const Node& node) {
     for (int k = 0; k < kTrackCount; ++k) (node.*(kNodeTracks[k].track)).nSearchCursor = tracks.cursor[k].nCursor;
-}
-
-// Asks for the orientation track's record and pair, where it has them.
-inline void PrefetchOrientationState(const LayerTracks& tracks) {
-    if (!tracks.pOrientation) return;
-    const char* track = reinterpret_cast<const char*>(tracks.pOrientation);
-    MOVA_PREFETCH(track);
-    MOVA_PREFETCH(track + sizeof(Track) - 1);
-    if (const char* pair = reinterpret_cast<const char*>(tracks.pOrientationPair)) {
-        MOVA_PREFETCH(pair);
-        MOVA_PREFETCH(pair + sizeof(OrientationPair) - 1);
-    }
 }
 
 // PrefetchSamples for each of the layer's tracks with samples in order.

@@ -29,6 +29,7 @@ struct LayerTracks {
     uint8_t nAnimated = 0;    // IsAnimated
     uint8_t nInSegment = 0;   // RemembersSegment
     uint8_t nAscending = 0;   // samples in order: their cursor is worth prefetching
+    OrientationSegment orientation;   // of the orientation track's cursor
 
     bool Animated(int k) const { return (nAnimated >> k) & 1u; }
     bool InSegment(int k) const { return (nInSegment >> k) & 1u; }

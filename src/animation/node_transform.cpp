@@ -59,23 +59,27 @@ void EvaluateFully(const Node& node, LayerTracks& tracks, int k, float t, Vec3* 
     tracks.cursor[k].nCursor = track.nSearchCursor;
 }
 
-// Evaluates track `k` into `value` when the track is animated.
-void Evaluate(const Node& node, LayerTracks& tracks, int k, float t, Vec3& value, NoiseTable*& noise) {
+// Evaluates track `k` into `value` when the track is animated. Inline, as
+// is EvaluateAngle: a layer reads seven tracks this way every frame, most
+// of them inside the segment of the frame before.
+MOVA_ALWAYS_INLINE void Evaluate(const Node& node, LayerTracks& tracks, int k, float t, Vec3& value,
+                                 NoiseTable*& noise) {
     if (!tracks.Animated(k)) return;
     if (tracks.InSegment(k) && EvaluateInSegment(tracks.cursor[k], t, value)) return;
     EvaluateFully(node, tracks, k, t, &value, nullptr, noise);
 }
 
 // A single-angle track starts from zero: an animated rotation replaces the
-// static one.
-float EvaluateAngle(const Node& node, LayerTracks& tracks, int k, float t, float staticValue,
-                    float Vec3::*component, NoiseTable*& noise) {
+// static one. Only the track's own component (0, 1, 2 for x, y, z) is read
+// between samples, as the other two would be dropped.
+MOVA_ALWAYS_INLINE float EvaluateAngle(const Node& node, LayerTracks& tracks, int k, float t,
+                                       float staticValue, int component, NoiseTable*& noise) {
     if (!tracks.Animated(k)) return staticValue;
+    float angle;
+    if (tracks.InSegment(k) && EvaluateComponentInSegment(tracks.cursor[k], t, component, angle)) return angle;
     Vec3 value;
-    if (!(tracks.InSegment(k) && EvaluateInSegment(tracks.cursor[k], t, value))) {
-        EvaluateFully(node, tracks, k, t, &value, nullptr, noise);
-    }
-    return value.*component;
+    EvaluateFully(node, tracks, k, t, &value, nullptr, noise);
+    return component == 0 ? value.x : component == 1 ? value.y : value.z;
 }
 
 Quaternion StaticOrientation(const Node& node) {
@@ -109,15 +113,19 @@ LayerValues EvaluateValues(const Node& node, LayerTracks& tracks, float t, Noise
         return v;
     }
     Evaluate(node, tracks, kPosTrack, t, v.vPosition, noise);
-    v.vRotation.z = EvaluateAngle(node, tracks, kRotateTrack, t, node.vRotate.z, &Vec3::z, noise);
-    v.vRotation.x = EvaluateAngle(node, tracks, kRotateXTrack, t, node.vRotate.x, &Vec3::x, noise);
-    v.vRotation.y = EvaluateAngle(node, tracks, kRotateYTrack, t, node.vRotate.y, &Vec3::y, noise);
+    v.vRotation.z = EvaluateAngle(node, tracks, kRotateTrack, t, node.vRotate.z, 2, noise);
+    v.vRotation.x = EvaluateAngle(node, tracks, kRotateXTrack, t, node.vRotate.x, 0, noise);
+    v.vRotation.y = EvaluateAngle(node, tracks, kRotateYTrack, t, node.vRotate.y, 1, noise);
     Evaluate(node, tracks, kScaleTrack, t, v.vScale, noise);
     Evaluate(node, tracks, kAnchorPointTrack, t, v.vAnchorPoint, noise);
     if (upright) {
         // The default quaternion.
     } else if (tracks.Animated(kOrientationTrack)) {
-        EvaluateFully(node, tracks, kOrientationTrack, t, nullptr, &v.qOrientation, noise);
+        if (!(tracks.InSegment(kOrientationTrack) &&
+              EvaluateOrientationInSegment(tracks.cursor[kOrientationTrack], tracks.orientation, t,
+                                           v.qOrientation))) {
+            EvaluateFully(node, tracks, kOrientationTrack, t, nullptr, &v.qOrientation, noise);
+        }
     } else {
         v.qOrientation = StaticOrientation(node);
     }

@@ -55,6 +55,17 @@ Quaternion PairOrientation(const Track& track, const SerialSample& lo, const Ser
     return SlerpAt(arc, pair->qLower, pair->qUpper, f);
 }
 
+// The segment ending at sample `end` entered: its lower sample's rotation is
+// the upper one of the segment before it, when that is the one held.
+void EnterSegment(OrientationSegment& segment, const SerialSample& lo, const SerialSample& hi, size_t end) {
+    const Quaternion q1 = segment.nEnd != 0 && segment.nEnd + 1 == end ? segment.qUpper : SampleOrientation(lo);
+    const Quaternion q2 = SampleOrientation(hi);
+    segment.arc = SlerpArcOf(q1, q2);
+    segment.qLower = q1;
+    segment.qUpper = q2;
+    segment.nEnd = static_cast<uint32_t>(end);
+}
+
 // Wiggles add to the vector; a time product replaces the sample reading
 // altogether. Answers whether the samples are to be read.
 bool ApplyExpression(const ExprState& x, float t, Vec3* vector, NoiseTable*& noise) {
@@ -117,6 +128,17 @@ bool SamplesAscending(std::span<const SerialSample> samples, size_t from) {
         if (!IsFinite(time) || time < previous) return false;
         previous = time;
     }
+    return true;
+}
+
+bool EvaluateOrientationInSegment(TrackCursor& cursor, OrientationSegment& segment, float t,
+                                  Quaternion& orientation) {
+    const size_t end = RememberedSegment(cursor, t);
+    if (end == 0) return false;
+    const SerialSample& lo = cursor.pSamples[end - 1];
+    const SerialSample& hi = cursor.pSamples[end];
+    if (segment.nEnd != end) EnterSegment(segment, lo, hi, end);
+    orientation = SlerpAt(segment.arc, segment.qLower, segment.qUpper, SegmentFraction(lo, hi, t));
     return true;
 }
 

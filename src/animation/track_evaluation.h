@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "animation/matrix_math.h"
 #include "animation/noise.h"
 #include "model/node.h"
 #include "model/node_tracks.h"
@@ -41,34 +42,82 @@ inline bool RemembersSegment(const Node& node, const Track& track) {
     return !track.pExprState && !node.bIsMp4 && track.bSamplesAscending;
 }
 
+// The upper sample of the segment that holds `t`, when that is the segment
+// of the cursor's last search or the one after it (the cursor then moves
+// there); 0 when `t` lies elsewhere, or before the first sample or from the
+// last one on, which EvaluateTrack handles. For a track for which
+// RemembersSegment holds.
+inline size_t RememberedSegment(TrackCursor& cursor, float t) {
+    const SerialSample* samples = cursor.pSamples;
+    const size_t count = cursor.nCount;
+    const float shift = 0.0f;   // added all the same: a sample time of -0 becomes +0, as there
+    size_t end = cursor.nCursor;
+    if (end == 0 || end >= count || !(samples[end - 1].fTime + shift <= t)) return 0;
+    if (!(samples[end].fTime + shift > t)) {
+        ++end;
+        if (end >= count || !(samples[end - 1].fTime + shift <= t) || !(samples[end].fTime + shift > t)) {
+            return 0;
+        }
+        cursor.nCursor = static_cast<uint32_t>(end);
+    }
+    return end;
+}
+
+// How far `t` lies from sample `lo` towards `hi`, as EvaluateTrack forms it.
+inline float SegmentFraction(const SerialSample& lo, const SerialSample& hi, float t) {
+    const float shift = 0.0f;
+    float loTime = lo.fTime + shift;
+    return (t - loTime) / ((hi.fTime + shift) - loTime);
+}
+
 // What EvaluateTrack does for most vector tracks in most frames, inline: a
 // track for which RemembersSegment holds, read at a time inside the segment
 // of its last search or the one after it. Writes `vector` exactly as
 // EvaluateTrack would and answers true; answers false, having written
 // nothing, when the time lies elsewhere.
 inline bool EvaluateInSegment(TrackCursor& cursor, float t, Vec3& vector) {
-    const SerialSample* samples = cursor.pSamples;
-    const size_t count = cursor.nCount;
-    const float shift = 0.0f;   // added all the same: a sample time of -0 becomes +0, as there
-    size_t end = cursor.nCursor;
-    // Between two samples only: the ends are EvaluateTrack's.
-    if (end == 0 || end >= count || !(samples[end - 1].fTime + shift <= t)) return false;
-    if (!(samples[end].fTime + shift > t)) {
-        ++end;
-        if (end >= count || !(samples[end - 1].fTime + shift <= t) || !(samples[end].fTime + shift > t)) {
-            return false;
-        }
-        cursor.nCursor = static_cast<uint32_t>(end);
-    }
-    const SerialSample& lo = samples[end - 1];
-    const SerialSample& hi = samples[end];
-    float loTime = lo.fTime + shift;
-    float f = (t - loTime) / ((hi.fTime + shift) - loTime);
+    const size_t end = RememberedSegment(cursor, t);
+    if (end == 0) return false;
+    const SerialSample& lo = cursor.pSamples[end - 1];
+    const SerialSample& hi = cursor.pSamples[end];
+    float f = SegmentFraction(lo, hi, t);
     vector.x = lo.vData.x + (hi.vData.x - lo.vData.x) * f;
     vector.y = lo.vData.y + (hi.vData.y - lo.vData.y) * f;
     vector.z = lo.vData.z + (hi.vData.z - lo.vData.z) * f;
     return true;
 }
+
+// EvaluateInSegment for one component (0, 1, 2 for x, y, z) alone, into
+// `value`: the same bits as that component of the vector.
+inline bool EvaluateComponentInSegment(TrackCursor& cursor, float t, int component, float& value) {
+    const size_t end = RememberedSegment(cursor, t);
+    if (end == 0) return false;
+    const SerialSample& lo = cursor.pSamples[end - 1];
+    const SerialSample& hi = cursor.pSamples[end];
+    const float f = SegmentFraction(lo, hi, t);
+    const float a = component == 0 ? lo.vData.x : component == 1 ? lo.vData.y : lo.vData.z;
+    const float b = component == 0 ? hi.vData.x : component == 1 ? hi.vData.y : hi.vData.z;
+    value = a + (b - a) * f;
+    return true;
+}
+
+// The two samples of one segment of an orientation track turned into
+// rotations, with the arc that joins them: formed when playback enters the
+// segment, then read by every frame inside it. Kept with the track's cursor
+// and recognised by the segment's place, so it holds only while the samples
+// stay as they are (as long as the cursor's pointer to them).
+struct OrientationSegment {
+    uint32_t nEnd = 0;   // the segment's upper sample; 0: nothing formed yet
+    SlerpArc arc;
+    Quaternion qLower;
+    Quaternion qUpper;
+};
+
+// EvaluateInSegment for an orientation track: writes the orientation
+// EvaluateTrack would write and answers true, or answers false, having
+// written nothing.
+bool EvaluateOrientationInSegment(TrackCursor& cursor, OrientationSegment& segment, float t,
+                                  Quaternion& orientation);
 
 // EvaluateInSegment on the track's own cursor, for a track taken as it is.
 inline bool EvaluateInRememberedSegment(const Node& node, const Track& track, float t, Vec3& vector) {

@@ -3,6 +3,7 @@
 // packed together so that the walk reads them without the node record.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "animation/track_evaluation.h"
@@ -29,10 +30,16 @@ struct LayerTracks {
     uint8_t nAnimated = 0;    // IsAnimated
     uint8_t nInSegment = 0;   // RemembersSegment
     uint8_t nAscending = 0;   // samples in order: their cursor is worth prefetching
+    // Tracks with the samples' times of track nLeader, to the bit (a layer's
+    // tracks baked at one rate): one search and one fraction serve them all.
+    // All of them RemembersSegment; none when fewer than two share.
+    uint8_t nShared = 0;
+    uint8_t nLeader = 0;
     OrientationSegment orientation;   // of the orientation track's cursor
 
     bool Animated(int k) const { return (nAnimated >> k) & 1u; }
     bool InSegment(int k) const { return (nInSegment >> k) & 1u; }
+    bool Shares(int k) const { return (nShared >> k) & 1u; }
 };
 
 // Taken from the node's tracks as they stand.
@@ -45,6 +52,40 @@ inline LayerTracks LayerTracksOf(const Node& node) {
         if (IsAnimated(track)) tracks.nAnimated |= bit;
         if (RemembersSegment(node, track)) tracks.nInSegment |= bit;
         if (track.bSamplesAscending) tracks.nAscending |= bit;
+    }
+    return tracks;
+}
+
+namespace detail {
+
+inline bool SameTimes(const TrackCursor& a, const TrackCursor& b) {
+    if (a.nCount != b.nCount) return false;
+    for (uint32_t i = 0; i < a.nCount; ++i) {
+        if (std::bit_cast<uint32_t>(a.pSamples[i].fTime) != std::bit_cast<uint32_t>(b.pSamples[i].fTime)) return false;
+    }
+    return true;
+}
+
+}  // namespace detail
+
+// LayerTracksOf with the tracks of shared sample times found, for a frame's
+// walk: it compares every sample time once, when the walk is built.
+inline LayerTracks WalkLayerTracksOf(const Node& node) {
+    LayerTracks tracks = LayerTracksOf(node);
+    int leader = -1;
+    uint32_t shared = 0;
+    for (int k = 0; k < kTrackCount; ++k) {
+        if (!tracks.Animated(k) || !tracks.InSegment(k) || tracks.cursor[k].nCount < 2) continue;
+        if (leader < 0) {
+            leader = k;
+        } else if (!detail::SameTimes(tracks.cursor[leader], tracks.cursor[k])) {
+            continue;
+        }
+        shared |= 1u << k;
+    }
+    if (std::popcount(shared) >= 2) {
+        tracks.nShared = static_cast<uint8_t>(shared);
+        tracks.nLeader = static_cast<uint8_t>(leader);
     }
     return tracks;
 }

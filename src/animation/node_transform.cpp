@@ -59,12 +59,43 @@ void EvaluateFully(const Node& node, LayerTracks& tracks, int k, float t, Vec3* 
     tracks.cursor[k].nCursor = track.nSearchCursor;
 }
 
+// The segment in which this frame reads the layer's tracks of shared sample
+// times, found on the first of them, and the fraction of the way through
+// it; `end` 0 when the time lies outside the segment of the frame before
+// and the one after it.
+struct SharedSegment {
+    size_t end = 0;
+    float f = 0.0f;
+
+    bool Holds(const LayerTracks& tracks, int k) const { return end != 0 && tracks.Shares(k); }
+};
+
+SharedSegment FindSharedSegment(LayerTracks& tracks, float t) {
+    SharedSegment s;
+    if (!tracks.nShared) return s;
+    TrackCursor& leader = tracks.cursor[tracks.nLeader];
+    s.end = RememberedSegment(leader, t);
+    if (s.end) s.f = SegmentFraction(leader.pSamples[s.end - 1], leader.pSamples[s.end], t);
+    return s;
+}
+
+// Track `k` of shared times read in the shared segment: its cursor follows.
+const TrackCursor& FollowShared(LayerTracks& tracks, int k, const SharedSegment& shared) {
+    TrackCursor& cursor = tracks.cursor[k];
+    cursor.nCursor = static_cast<uint32_t>(shared.end);
+    return cursor;
+}
+
 // Evaluates track `k` into `value` when the track is animated. Inline, as
 // is EvaluateAngle: a layer reads seven tracks this way every frame, most
 // of them inside the segment of the frame before.
-MOVA_ALWAYS_INLINE void Evaluate(const Node& node, LayerTracks& tracks, int k, float t, Vec3& value,
-                                 NoiseTable*& noise) {
+MOVA_ALWAYS_INLINE void Evaluate(const Node& node, LayerTracks& tracks, int k, float t,
+                                 const SharedSegment& shared, Vec3& value, NoiseTable*& noise) {
     if (!tracks.Animated(k)) return;
+    if (shared.Holds(tracks, k)) {
+        ReadSegment(FollowShared(tracks, k, shared), shared.end, shared.f, value);
+        return;
+    }
     if (tracks.InSegment(k) && EvaluateInSegment(tracks.cursor[k], t, value)) return;
     EvaluateFully(node, tracks, k, t, &value, nullptr, noise);
 }
@@ -73,13 +104,30 @@ MOVA_ALWAYS_INLINE void Evaluate(const Node& node, LayerTracks& tracks, int k, f
 // static one. Only the track's own component (0, 1, 2 for x, y, z) is read
 // between samples, as the other two would be dropped.
 MOVA_ALWAYS_INLINE float EvaluateAngle(const Node& node, LayerTracks& tracks, int k, float t,
-                                       float staticValue, int component, NoiseTable*& noise) {
+                                       const SharedSegment& shared, float staticValue, int component,
+                                       NoiseTable*& noise) {
     if (!tracks.Animated(k)) return staticValue;
+    if (shared.Holds(tracks, k)) {
+        return ReadSegmentComponent(FollowShared(tracks, k, shared), shared.end, shared.f, component);
+    }
     float angle;
     if (tracks.InSegment(k) && EvaluateComponentInSegment(tracks.cursor[k], t, component, angle)) return angle;
     Vec3 value;
     EvaluateFully(node, tracks, k, t, &value, nullptr, noise);
     return component == 0 ? value.x : component == 1 ? value.y : value.z;
+}
+
+// The animated orientation.
+Quaternion EvaluateOrientation(const Node& node, LayerTracks& tracks, float t, const SharedSegment& shared,
+                               NoiseTable*& noise) {
+    const int k = kOrientationTrack;
+    if (shared.Holds(tracks, k)) {
+        return ReadOrientationSegment(FollowShared(tracks, k, shared), tracks.orientation, shared.end, shared.f);
+    }
+    Quaternion q;
+    if (tracks.InSegment(k) && EvaluateOrientationInSegment(tracks.cursor[k], tracks.orientation, t, q)) return q;
+    EvaluateFully(node, tracks, k, t, nullptr, &q, noise);
+    return q;
 }
 
 Quaternion StaticOrientation(const Node& node) {
@@ -92,8 +140,9 @@ Quaternion StaticOrientation(const Node& node) {
 // it stays static.
 void EvaluateCameraValues(const Node& node, LayerTracks& tracks, float t, NoiseTable*& noise,
                           LayerValues& v) {
-    Evaluate(node, tracks, kAnchorPointTrack, t, v.vAnchorPoint, noise);
-    Evaluate(node, tracks, kPosTrack, t, v.vPosition, noise);
+    const SharedSegment none;
+    Evaluate(node, tracks, kAnchorPointTrack, t, none, v.vAnchorPoint, noise);
+    Evaluate(node, tracks, kPosTrack, t, none, v.vPosition, noise);
     v.vRotation = node.vRotate;
     v.qOrientation = StaticOrientation(node);
 }
@@ -112,24 +161,21 @@ LayerValues EvaluateValues(const Node& node, LayerTracks& tracks, float t, Noise
         v.fOpacity = alpha.x;
         return v;
     }
-    Evaluate(node, tracks, kPosTrack, t, v.vPosition, noise);
-    v.vRotation.z = EvaluateAngle(node, tracks, kRotateTrack, t, node.vRotate.z, 2, noise);
-    v.vRotation.x = EvaluateAngle(node, tracks, kRotateXTrack, t, node.vRotate.x, 0, noise);
-    v.vRotation.y = EvaluateAngle(node, tracks, kRotateYTrack, t, node.vRotate.y, 1, noise);
-    Evaluate(node, tracks, kScaleTrack, t, v.vScale, noise);
-    Evaluate(node, tracks, kAnchorPointTrack, t, v.vAnchorPoint, noise);
+    const SharedSegment shared = FindSharedSegment(tracks, t);
+    Evaluate(node, tracks, kPosTrack, t, shared, v.vPosition, noise);
+    v.vRotation.z = EvaluateAngle(node, tracks, kRotateTrack, t, shared, node.vRotate.z, 2, noise);
+    v.vRotation.x = EvaluateAngle(node, tracks, kRotateXTrack, t, shared, node.vRotate.x, 0, noise);
+    v.vRotation.y = EvaluateAngle(node, tracks, kRotateYTrack, t, shared, node.vRotate.y, 1, noise);
+    Evaluate(node, tracks, kScaleTrack, t, shared, v.vScale, noise);
+    Evaluate(node, tracks, kAnchorPointTrack, t, shared, v.vAnchorPoint, noise);
     if (upright) {
         // The default quaternion.
     } else if (tracks.Animated(kOrientationTrack)) {
-        if (!(tracks.InSegment(kOrientationTrack) &&
-              EvaluateOrientationInSegment(tracks.cursor[kOrientationTrack], tracks.orientation, t,
-                                           v.qOrientation))) {
-            EvaluateFully(node, tracks, kOrientationTrack, t, nullptr, &v.qOrientation, noise);
-        }
+        v.qOrientation = EvaluateOrientation(node, tracks, t, shared, noise);
     } else {
         v.qOrientation = StaticOrientation(node);
     }
-    Evaluate(node, tracks, kAlphaTrack, t, alpha, noise);
+    Evaluate(node, tracks, kAlphaTrack, t, shared, alpha, noise);
     v.fOpacity = alpha.x;
     return v;
 }

@@ -131,14 +131,17 @@ bool SamplesAscending(std::span<const SerialSample> samples, size_t from) {
     return true;
 }
 
+Quaternion ReadOrientationSegment(const TrackCursor& cursor, OrientationSegment& segment, size_t end, float f) {
+    if (segment.nEnd != end) EnterSegment(segment, cursor.pSamples[end - 1], cursor.pSamples[end], end);
+    return SlerpAt(segment.arc, segment.qLower, segment.qUpper, f);
+}
+
 bool EvaluateOrientationInSegment(TrackCursor& cursor, OrientationSegment& segment, float t,
                                   Quaternion& orientation) {
     const size_t end = RememberedSegment(cursor, t);
     if (end == 0) return false;
-    const SerialSample& lo = cursor.pSamples[end - 1];
-    const SerialSample& hi = cursor.pSamples[end];
-    if (segment.nEnd != end) EnterSegment(segment, lo, hi, end);
-    orientation = SlerpAt(segment.arc, segment.qLower, segment.qUpper, SegmentFraction(lo, hi, t));
+    orientation = ReadOrientationSegment(cursor, segment, end,
+                                         SegmentFraction(cursor.pSamples[end - 1], cursor.pSamples[end], t));
     return true;
 }
 

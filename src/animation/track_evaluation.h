@@ -70,6 +70,24 @@ inline float SegmentFraction(const SerialSample& lo, const SerialSample& hi, flo
     return (t - loTime) / ((hi.fTime + shift) - loTime);
 }
 
+// The value between samples end - 1 and end at fraction `f`, as EvaluateTrack
+// forms it (and one component of it, 0, 1, 2 for x, y, z).
+inline void ReadSegment(const TrackCursor& cursor, size_t end, float f, Vec3& vector) {
+    const SerialSample& lo = cursor.pSamples[end - 1];
+    const SerialSample& hi = cursor.pSamples[end];
+    vector.x = lo.vData.x + (hi.vData.x - lo.vData.x) * f;
+    vector.y = lo.vData.y + (hi.vData.y - lo.vData.y) * f;
+    vector.z = lo.vData.z + (hi.vData.z - lo.vData.z) * f;
+}
+
+inline float ReadSegmentComponent(const TrackCursor& cursor, size_t end, float f, int component) {
+    const Vec3& lo = cursor.pSamples[end - 1].vData;
+    const Vec3& hi = cursor.pSamples[end].vData;
+    const float a = component == 0 ? lo.x : component == 1 ? lo.y : lo.z;
+    const float b = component == 0 ? hi.x : component == 1 ? hi.y : hi.z;
+    return a + (b - a) * f;
+}
+
 // What EvaluateTrack does for most vector tracks in most frames, inline: a
 // track for which RemembersSegment holds, read at a time inside the segment
 // of its last search or the one after it. Writes `vector` exactly as
@@ -78,12 +96,7 @@ inline float SegmentFraction(const SerialSample& lo, const SerialSample& hi, flo
 inline bool EvaluateInSegment(TrackCursor& cursor, float t, Vec3& vector) {
     const size_t end = RememberedSegment(cursor, t);
     if (end == 0) return false;
-    const SerialSample& lo = cursor.pSamples[end - 1];
-    const SerialSample& hi = cursor.pSamples[end];
-    float f = SegmentFraction(lo, hi, t);
-    vector.x = lo.vData.x + (hi.vData.x - lo.vData.x) * f;
-    vector.y = lo.vData.y + (hi.vData.y - lo.vData.y) * f;
-    vector.z = lo.vData.z + (hi.vData.z - lo.vData.z) * f;
+    ReadSegment(cursor, end, SegmentFraction(cursor.pSamples[end - 1], cursor.pSamples[end], t), vector);
     return true;
 }
 
@@ -92,12 +105,8 @@ inline bool EvaluateInSegment(TrackCursor& cursor, float t, Vec3& vector) {
 inline bool EvaluateComponentInSegment(TrackCursor& cursor, float t, int component, float& value) {
     const size_t end = RememberedSegment(cursor, t);
     if (end == 0) return false;
-    const SerialSample& lo = cursor.pSamples[end - 1];
-    const SerialSample& hi = cursor.pSamples[end];
-    const float f = SegmentFraction(lo, hi, t);
-    const float a = component == 0 ? lo.vData.x : component == 1 ? lo.vData.y : lo.vData.z;
-    const float b = component == 0 ? hi.vData.x : component == 1 ? hi.vData.y : hi.vData.z;
-    value = a + (b - a) * f;
+    const float f = SegmentFraction(cursor.pSamples[end - 1], cursor.pSamples[end], t);
+    value = ReadSegmentComponent(cursor, end, f, component);
     return true;
 }
 
@@ -118,6 +127,9 @@ struct OrientationSegment {
 // written nothing.
 bool EvaluateOrientationInSegment(TrackCursor& cursor, OrientationSegment& segment, float t,
                                   Quaternion& orientation);
+
+// The orientation between samples end - 1 and end at fraction `f`.
+Quaternion ReadOrientationSegment(const TrackCursor& cursor, OrientationSegment& segment, size_t end, float f);
 
 // EvaluateInSegment on the track's own cursor, for a track taken as it is.
 inline bool EvaluateInRememberedSegment(const Node& node, const Track& track, float t, Vec3& vector) {

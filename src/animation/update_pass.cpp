@@ -18,7 +18,7 @@ void AddToWalk(FrameWalk& walk, Node& node, int32_t parent) {
     const bool aboveAnimated = parent >= 0 && walk.vecEntries[static_cast<size_t>(parent)].bAnimated;
     const int32_t place = static_cast<int32_t>(walk.vecEntries.size());
     walk.vecEntries.push_back({&node, parent, aboveAnimated || HasAnimation(node)});
-    walk.vecTracks.push_back(LayerTracksOf(node));
+    walk.vecTracks.push_back(WalkLayerTracksOf(node));
     for (Node* child : node.vecChildren) AddToWalk(walk, *child, place);
 }
 

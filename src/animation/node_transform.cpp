@@ -70,12 +70,22 @@ struct SharedSegment {
     bool Holds(const LayerTracks& tracks, int k) const { return end != 0 && tracks.Shares(k); }
 };
 
-SharedSegment FindSharedSegment(LayerTracks& tracks, float t) {
+// A time outside the remembered segments (a seek) is searched for on the
+// first track alone; at or beyond the ends each track reads its own.
+SharedSegment FindSharedSegment(const Node& node, LayerTracks& tracks, float t) {
     SharedSegment s;
     if (!tracks.nShared) return s;
     TrackCursor& leader = tracks.cursor[tracks.nLeader];
     s.end = RememberedSegment(leader, t);
-    if (s.end) s.f = SegmentFraction(leader.pSamples[s.end - 1], leader.pSamples[s.end], t);
+    if (s.end == 0) {
+        const Track& track = node.*(kNodeTracks[tracks.nLeader].track);
+        track.nSearchCursor = leader.nCursor;
+        const SampleBracket b = FindSamples(track, 0.0f, t);
+        leader.nCursor = track.nSearchCursor;
+        if (b.lower < 0 || b.upper < 0) return s;
+        s.end = static_cast<size_t>(b.upper);
+    }
+    s.f = SegmentFraction(leader.pSamples[s.end - 1], leader.pSamples[s.end], t);
     return s;
 }
 
@@ -161,7 +171,7 @@ LayerValues EvaluateValues(const Node& node, LayerTracks& tracks, float t, Noise
         v.fOpacity = alpha.x;
         return v;
     }
-    const SharedSegment shared = FindSharedSegment(tracks, t);
+    const SharedSegment shared = FindSharedSegment(node, tracks, t);
     Evaluate(node, tracks, kPosTrack, t, shared, v.vPosition, noise);
     v.vRotation.z = EvaluateAngle(node, tracks, kRotateTrack, t, shared, node.vRotate.z, 2, noise);
     v.vRotation.x = EvaluateAngle(node, tracks, kRotateXTrack, t, shared, node.vRotate.x, 0, noise);

@@ -127,10 +127,11 @@ uint64_t gNodeSum = 0;
 void HashNode(Node* node, void*) {
     const uint64_t outer = gHash;
     gHash = kFnvStart;
-    Mix(node->matWorld.m, sizeof(node->matWorld.m));
-    Mix(node->matDraw.m, sizeof(node->matDraw.m));
+    const NodeFrame& frame = FrameOf(*node);
+    Mix(frame.matWorld.m, sizeof(frame.matWorld.m));
+    Mix(frame.matDraw.m, sizeof(frame.matDraw.m));
     // As 64 bits on every platform, so that the builds' digests compare.
-    Hash(15, node->fOpacity, node->nId, static_cast<uint64_t>(node->vecChildren.size()));
+    Hash(15, frame.fOpacity, node->nId, static_cast<uint64_t>(node->vecChildren.size()));
     gNodeSum += gHash * 0x9E3779B97F4A7C15ull;
     gHash = outer;
 }

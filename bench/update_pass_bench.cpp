@@ -84,7 +84,7 @@ void UpdatePass(benchmark::State& state) {
     float t = 0;
     for (auto _ : state) {
         UpdateFrameWalk(walk, t, context);
-        benchmark::DoNotOptimize(composition.nodes.back()->matDraw);
+        benchmark::DoNotOptimize(FrameOf(*composition.nodes.back()).matDraw);
         t += 1.0f / 60.0f;
         if (t > duration) t = 0;
     }

@@ -25,8 +25,8 @@ inline constexpr int kTrackCount = 8;
 static_assert(sizeof(kNodeTracks) / sizeof(kNodeTracks[0]) == kTrackCount);
 
 struct LayerTracks {
-    TrackCursor cursor[kTrackCount];
-    // Bit k stands for kNodeTracks[k].
+    // Bit k stands for kNodeTracks[k]. First, so that they share a cache
+    // line with the first cursors.
     uint8_t nAnimated = 0;    // IsAnimated
     uint8_t nInSegment = 0;   // RemembersSegment
     uint8_t nAscending = 0;   // samples in order: their cursor is worth prefetching
@@ -35,12 +35,28 @@ struct LayerTracks {
     // All of them RemembersSegment; none when fewer than two share.
     uint8_t nShared = 0;
     uint8_t nLeader = 0;
+    TrackCursor cursor[kTrackCount];
     OrientationSegment orientation;   // of the orientation track's cursor
 
     bool Animated(int k) const { return (nAnimated >> k) & 1u; }
     bool InSegment(int k) const { return (nInSegment >> k) & 1u; }
     bool Shares(int k) const { return (nShared >> k) & 1u; }
 };
+
+// What the transform reads of a layer's static values, which a track that
+// is animated replaces: one cache line a layer.
+struct LayerStatics {
+    Vec3 vPos;
+    Vec3 vRotate;
+    Vec3 vScale{1.0f, 1.0f, 1.0f};
+    Vec3 vAnchorPoint;
+    Vec3 vOrientation;
+    float fAlpha = 100.0f;   // vAlpha.x: the other two components are never read
+};
+
+inline LayerStatics LayerStaticsOf(const Node& node) {
+    return {node.vPos, node.vRotate, node.vScale, node.vAnchorPoint, node.vOrientation, node.vAlpha.x};
+}
 
 // Taken from the node's tracks as they stand.
 inline LayerTracks LayerTracksOf(const Node& node) {
@@ -97,8 +113,9 @@ inline void StoreCursors(const LayerTracks& tracks, const Node& node) {
 
 // PrefetchSamples for each of the layer's tracks with samples in order.
 inline void PrefetchLayerSamples(const LayerTracks& tracks) {
+    const unsigned read = tracks.nAscending & tracks.nAnimated;
     for (int k = 0; k < kTrackCount; ++k) {
-        if ((tracks.nAscending >> k) & 1u) PrefetchSamples(tracks.cursor[k]);
+        if ((read >> k) & 1u) PrefetchSamples(tracks.cursor[k]);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "animation/flat_transform.h"
 #include "animation/layer_tracks.h"
 #include "animation/matrix_math.h"
 #include "animation/track_evaluation.h"
@@ -44,9 +45,9 @@ Quaternion RotationThenOrientation(const Quaternion& rotation, const Quaternion&
     return upright ? QuaternionProduct(rotation, Quaternion{}) : QuaternionProduct(rotation, orientation);
 }
 
-bool IsUpright(const Node& node, const LayerTracks& tracks) {
-    return !tracks.Animated(kOrientationTrack) && IsPositiveZero(node.vOrientation.x) &&
-           IsPositiveZero(node.vOrientation.y) && IsPositiveZero(node.vOrientation.z);
+bool IsUpright(const LayerStatics& statics, const LayerTracks& tracks) {
+    return !tracks.Animated(kOrientationTrack) && IsPositiveZero(statics.vOrientation.x) &&
+           IsPositiveZero(statics.vOrientation.y) && IsPositiveZero(statics.vOrientation.z);
 }
 
 // Reads track `k` the whole way, on the cursor of `tracks`.
@@ -140,42 +141,42 @@ Quaternion EvaluateOrientation(const Node& node, LayerTracks& tracks, float t, c
     return q;
 }
 
-Quaternion StaticOrientation(const Node& node) {
-    return YawPitchRollQuaternion(node.vOrientation.y * kDegreesToRadians,
-                                  node.vOrientation.x * kDegreesToRadians,
-                                  node.vOrientation.z * kDegreesToRadians);
+Quaternion StaticOrientation(const LayerStatics& statics) {
+    return YawPitchRollQuaternion(statics.vOrientation.y * kDegreesToRadians,
+                                  statics.vOrientation.x * kDegreesToRadians,
+                                  statics.vOrientation.z * kDegreesToRadians);
 }
 
 // A camera evaluates its point of interest, then its position; the rest of
 // it stays static.
-void EvaluateCameraValues(const Node& node, LayerTracks& tracks, float t, NoiseTable*& noise,
-                          LayerValues& v) {
+void EvaluateCameraValues(const Node& node, LayerTracks& tracks, const LayerStatics& statics, float t,
+                          NoiseTable*& noise, LayerValues& v) {
     const SharedSegment none;
     Evaluate(node, tracks, kAnchorPointTrack, t, none, v.vAnchorPoint, noise);
     Evaluate(node, tracks, kPosTrack, t, none, v.vPosition, noise);
-    v.vRotation = node.vRotate;
-    v.qOrientation = StaticOrientation(node);
+    v.vRotation = statics.vRotate;
+    v.qOrientation = StaticOrientation(statics);
 }
 
-// `upright`: IsUpright(node, tracks), whose orientation is (+0, +0, +0, 1),
+// `upright`: IsUpright(statics, tracks), whose orientation is (+0, +0, +0, 1),
 // as the default quaternion is, without evaluating anything.
-LayerValues EvaluateValues(const Node& node, LayerTracks& tracks, float t, NoiseTable*& noise,
-                           bool upright) {
+LayerValues EvaluateValues(const Node& node, LayerTracks& tracks, const LayerStatics& statics,
+                           bool camera, float t, NoiseTable*& noise, bool upright) {
     LayerValues v;
-    v.vPosition = node.vPos;
-    v.vScale = node.vScale;
-    v.vAnchorPoint = node.vAnchorPoint;
-    Vec3 alpha = node.vAlpha;
-    if (node.bIsCamera) {
-        EvaluateCameraValues(node, tracks, t, noise, v);
+    v.vPosition = statics.vPos;
+    v.vScale = statics.vScale;
+    v.vAnchorPoint = statics.vAnchorPoint;
+    Vec3 alpha{statics.fAlpha, 0.0f, 0.0f};
+    if (camera) {
+        EvaluateCameraValues(node, tracks, statics, t, noise, v);
         v.fOpacity = alpha.x;
         return v;
     }
     const SharedSegment shared = FindSharedSegment(node, tracks, t);
     Evaluate(node, tracks, kPosTrack, t, shared, v.vPosition, noise);
-    v.vRotation.z = EvaluateAngle(node, tracks, kRotateTrack, t, shared, node.vRotate.z, 2, noise);
-    v.vRotation.x = EvaluateAngle(node, tracks, kRotateXTrack, t, shared, node.vRotate.x, 0, noise);
-    v.vRotation.y = EvaluateAngle(node, tracks, kRotateYTrack, t, shared, node.vRotate.y, 1, noise);
+    v.vRotation.z = EvaluateAngle(node, tracks, kRotateTrack, t, shared, statics.vRotate.z, 2, noise);
+    v.vRotation.x = EvaluateAngle(node, tracks, kRotateXTrack, t, shared, statics.vRotate.x, 0, noise);
+    v.vRotation.y = EvaluateAngle(node, tracks, kRotateYTrack, t, shared, statics.vRotate.y, 1, noise);
     Evaluate(node, tracks, kScaleTrack, t, shared, v.vScale, noise);
     Evaluate(node, tracks, kAnchorPointTrack, t, shared, v.vAnchorPoint, noise);
     if (upright) {
@@ -183,58 +184,74 @@ LayerValues EvaluateValues(const Node& node, LayerTracks& tracks, float t, Noise
     } else if (tracks.Animated(kOrientationTrack)) {
         v.qOrientation = EvaluateOrientation(node, tracks, t, shared, noise);
     } else {
-        v.qOrientation = StaticOrientation(node);
+        v.qOrientation = StaticOrientation(statics);
     }
     Evaluate(node, tracks, kAlphaTrack, t, shared, alpha, noise);
     v.fOpacity = alpha.x;
     return v;
 }
 
-void ComputeLayer(Node& node, LayerTracks& tracks, float t, AnimationContext& context) {
-    const bool upright = IsUpright(node, tracks);
-    const LayerValues v = EvaluateValues(node, tracks, t, context.pNoiseTable, upright);
-    node.fOpacity = v.fOpacity;
+// A layer turned about z alone, upright (`upright` as IsUpright answers),
+// under the composition or another layer whose world matrix is the identity.
+bool IsFlatUnderIdentity(const LayerSlot& slot, const LayerValues& v, bool upright) {
+    return upright && IsPositiveZero(v.vRotation.x) && IsPositiveZero(v.vRotation.y) && slot.pParent &&
+           IsIdentity(slot.pParent->matWorld);
+}
 
+// The local matrix from the layer's values, chained to its parent's world
+// matrix, and the drawing matrix from that.
+void ComputeMatrices(const LayerSlot& slot, const LayerValues& v, bool upright) {
     // The X/Y/Z rotation turns points first, the orientation after it.
     Quaternion q = RotationThenOrientation(RotationOf(v.vRotation.x, v.vRotation.y, v.vRotation.z),
                                            v.qOrientation, upright);
     // The anchor point is the pivot of scale and rotation and lands on the position.
     const Vec3& anchor = v.vAnchorPoint;
     Matrix4 local = AffineTransformation(anchor, v.vScale, anchor, q, Minus(v.vPosition, anchor));
+    NodeFrame& out = slot.frame;
     // Set when the world matrix is finite with an unsigned fourth column, so
     // that its exchange needs neither check again.
     bool worldAffine = false;
-    if (!node.pParent) {
-        node.matWorld = local;
-    } else if (IsIdentity(node.pParent->matWorld) && IsFinite(local)) {
+    if (!slot.pParent) {
+        out.matWorld = local;
+    } else if (IsIdentity(slot.pParent->matWorld) && IsFinite(local)) {
         // Most often the composition itself: the product moves no element.
         static constexpr int kSame[4] = {0, 1, 2, 3};
         worldAffine = FourthColumnUnsigned(local);
-        node.matWorld = worldAffine ? PermutedAffine(kSame, local) : TimesPermutation(local, kSame);
+        out.matWorld = worldAffine ? PermutedAffine(kSame, local) : TimesPermutation(local, kSame);
     } else {
-        node.matWorld = Multiply(local, node.pParent->matWorld);
+        out.matWorld = Multiply(local, slot.pParent->matWorld);
     }
-
-    if (node.pParent) {
-        // Opacity follows the document's nesting, not the links: a linked
-        // layer asks the layer it was read under.
-        const Node* source = node.nSettedParentId != -1 ? node.pOrigParent : node.pParent;
-        if (source) node.fOpacity = source->fOpacity / 100 * node.fOpacity;
-    }
-    node.matDraw = worldAffine ? PermutedAffine(kExchangeYZ, node.matWorld) : ExchangeYZ(node.matWorld);
+    out.matDraw = worldAffine ? PermutedAffine(kExchangeYZ, out.matWorld) : ExchangeYZ(out.matWorld);
 }
 
-void ComputeCamera(Node& node, LayerTracks& tracks, float t, AnimationContext& context) {
-    node.matWorld = node.pParent ? node.pParent->matWorld : Matrix4{};
+void ComputeLayer(const Node& node, const LayerSlot& slot, float t, AnimationContext& context) {
+    const bool upright = IsUpright(slot.statics, slot.tracks);
+    const LayerValues v =
+        EvaluateValues(node, slot.tracks, slot.statics, false, t, context.pNoiseTable, upright);
+    NodeFrame& out = slot.frame;
+    out.fOpacity = v.fOpacity;
+
+    if (!(IsFlatUnderIdentity(slot, v, upright) &&
+          FlatLayerMatrices(v.vPosition, v.vScale, v.vAnchorPoint, v.vRotation.z, out.matWorld, out.matDraw))) {
+        ComputeMatrices(slot, v, upright);
+    }
+
+    if (slot.pOpacitySource) out.fOpacity = slot.pOpacitySource->fOpacity / 100 * out.fOpacity;
+}
+
+void ComputeCamera(const Node& node, const LayerSlot& slot, float t, AnimationContext& context) {
+    Matrix4& world = slot.frame.matWorld;
+    world = slot.pParent ? slot.pParent->matWorld : Matrix4{};
 
     double halfHeight = static_cast<double>(static_cast<float>(context.nRootHeight)) * 0.5;
     double zoom = node.vCameraZoom.x;
     context.camera.fCameraFov =
         static_cast<float>(2.0 * std::atan2(halfHeight, zoom) * kRadiansToDegrees);
 
-    const LayerValues v = EvaluateValues(node, tracks, t, context.pNoiseTable, false);
-    const Vec3 eye = TransformCoord(v.vPosition, node.matWorld);
-    const Vec3 target = TransformCoord(v.vAnchorPoint, node.matWorld);
+    const LayerValues v =
+        EvaluateValues(node, slot.tracks, slot.statics, true, t, context.pNoiseTable, false);
+    const Vec3 eye = TransformCoord(v.vPosition, world);
+    const Vec3 target = TransformCoord(v.vAnchorPoint, world);
 
     context.camera.vCameraEye = {eye.x, eye.z, eye.y};
     context.camera.vCameraTarget = {target.x, target.z, target.y};
@@ -245,7 +262,9 @@ void ComputeCamera(Node& node, LayerTracks& tracks, float t, AnimationContext& c
 
 LayerValues EvaluateLayerValues(const Node& node, float t, NoiseTable*& noise) {
     LayerTracks tracks = LayerTracksOf(node);
-    const LayerValues v = EvaluateValues(node, tracks, t, noise, !node.bIsCamera && IsUpright(node, tracks));
+    const LayerStatics statics = LayerStaticsOf(node);
+    const LayerValues v = EvaluateValues(node, tracks, statics, node.bIsCamera, t, noise,
+                                         !node.bIsCamera && IsUpright(statics, tracks));
     StoreCursors(tracks, node);
     return v;
 }
@@ -259,18 +278,29 @@ Matrix4 ExchangeYZ(const Matrix4& m) {
     return TimesPermutation(PermutationTimes(kExchangeYZ, m), kExchangeYZ);
 }
 
-void ComputeNodeTransform(Node& node, LayerTracks& tracks, float t, AnimationContext& context) {
-    if (node.bIsCamera) {
-        ComputeCamera(node, tracks, t, context);
+void ComputeNodeTransform(const Node& node, const LayerSlot& slot, float t, AnimationContext& context) {
+    if (slot.bIsCamera) {
+        ComputeCamera(node, slot, t, context);
     } else {
-        ComputeLayer(node, tracks, t, context);
+        ComputeLayer(node, slot, t, context);
     }
+}
+
+Node* OpacitySource(const Node& node) {
+    // Opacity follows the document's nesting, not the links: a linked layer
+    // asks the layer it was read under.
+    if (!node.pParent) return nullptr;
+    return node.nSettedParentId != -1 ? node.pOrigParent : node.pParent;
 }
 
 void ComputeNodeTransform(Node& node, float t, AnimationContext& context) {
     LayerTracks tracks = LayerTracksOf(node);
+    const LayerStatics statics = LayerStaticsOf(node);
     PrefetchLayerSamples(tracks);
-    ComputeNodeTransform(node, tracks, t, context);
+    const Node* source = OpacitySource(node);
+    LayerSlot slot{tracks, statics, node.pParent ? &FrameOf(*node.pParent) : nullptr,
+                   source ? &FrameOf(*source) : nullptr, WritableFrameOf(node), node.bIsCamera};
+    ComputeNodeTransform(node, slot, t, context);
     StoreCursors(tracks, node);
 }
 

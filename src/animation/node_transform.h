@@ -25,12 +25,27 @@ struct LayerValues {
 LayerValues EvaluateLayerValues(const Node& node, float t, NoiseTable*& noise);
 
 // Expects the parent's matWorld to be current for this frame; reads the
-// opacity of the layer the node was read under as it stands.
+// opacity of the layer the node was read under as it stands. Writes the
+// node's results through WritableFrameOf.
 void ComputeNodeTransform(Node& node, float t, AnimationContext& context);
 
-// The same on `tracks`, the node's tracks as the frame's walk keeps them:
-// their cursors move there, not in the node's tracks.
-void ComputeNodeTransform(Node& node, LayerTracks& tracks, float t, AnimationContext& context);
+// A node as the frame's walk holds it: what the transform reads and writes
+// apart from the node record, which it reads only for what a search that
+// leaves its segment needs (and a camera for its zoom).
+struct LayerSlot {
+    LayerTracks& tracks;                 // the cursors move here, not in the node's tracks
+    const LayerStatics& statics;
+    const NodeFrame* pParent;            // the transform parent's results; null: none
+    const NodeFrame* pOpacitySource;     // the layer it was read under; null: its own opacity
+    NodeFrame& frame;                    // written
+    bool bIsCamera;
+};
+
+// The layer whose opacity a node's is a share of: the one it was read
+// under, not its transform parent; null for none.
+Node* OpacitySource(const Node& node);
+
+void ComputeNodeTransform(const Node& node, const LayerSlot& slot, float t, AnimationContext& context);
 
 // X · m · X with X the exchange of the y and z axes: the host's axis order.
 Matrix4 ExchangeYZ(const Matrix4& m);

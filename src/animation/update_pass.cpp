@@ -1,6 +1,7 @@
 #include "animation/update_pass.h"
 
 #include <cstddef>
+#include <unordered_map>
 
 #include "animation/frame_walk.h"
 #include "animation/node_transform.h"
@@ -9,30 +10,93 @@
 namespace mova {
 namespace {
 
-// How far ahead the walk asks for a node's record and its samples: far
-// enough that their wait overlaps the nodes computed in between.
-constexpr size_t kNodesAhead = 8;
+// How far ahead the walk asks for a layer's samples: far enough that their
+// wait overlaps the layers computed in between.
 constexpr size_t kSamplesAhead = 6;
 
 void AddToWalk(FrameWalk& walk, Node& node, int32_t parent) {
     const bool aboveAnimated = parent >= 0 && walk.vecEntries[static_cast<size_t>(parent)].bAnimated;
     const int32_t place = static_cast<int32_t>(walk.vecEntries.size());
-    walk.vecEntries.push_back({&node, parent, aboveAnimated || HasAnimation(node)});
+    WalkEntry entry;
+    entry.pNode = &node;
+    entry.nParent = parent;
+    entry.bAnimated = aboveAnimated || HasAnimation(node);
+    entry.bDirty = node.bTransformDirty;
+    entry.bIsCamera = node.bIsCamera;
+    walk.vecEntries.push_back(entry);
     walk.vecTracks.push_back(WalkLayerTracksOf(node));
+    walk.vecStatics.push_back(LayerStaticsOf(node));
     for (Node* child : node.vecChildren) AddToWalk(walk, *child, place);
+}
+
+// Where the transform of each entry reads its parent's results and the
+// opacity it inherits: in the walk for nodes of the walk, else in the node's
+// record (the walk's first node's parent, a layer read under a node outside
+// the tree).
+void ResolveSources(FrameWalk& walk) {
+    std::unordered_map<const Node*, size_t> places;
+    for (const WalkEntry& entry : walk.vecEntries) {
+        if (entry.pNode->nSettedParentId != -1) {
+            for (size_t i = 0; i < walk.vecEntries.size(); ++i) places.emplace(walk.vecEntries[i].pNode, i);
+            break;
+        }
+    }
+    const auto resultsOf = [&](Node* node, int32_t place) -> const NodeFrame* {
+        if (!node) return nullptr;
+        if (place >= 0) return &walk.vecFrames[static_cast<size_t>(place)];
+        auto found = places.find(node);
+        return found != places.end() ? &walk.vecFrames[found->second] : &WritableFrameOf(*node);
+    };
+    for (WalkEntry& entry : walk.vecEntries) {
+        const Node& node = *entry.pNode;
+        entry.pParent = resultsOf(node.pParent, entry.nParent);
+        Node* source = OpacitySource(node);
+        entry.pOpacitySource = resultsOf(source, source == node.pParent ? entry.nParent : -1);
+    }
+}
+
+// The walk of the tree under `root`, its results taken from the nodes as
+// they stand.
+void BuildDetached(FrameWalk& walk, Node& root) {
+    AddToWalk(walk, root, -1);
+    walk.vecFrames.reserve(walk.vecEntries.size());
+    for (const WalkEntry& entry : walk.vecEntries) walk.vecFrames.push_back(FrameOf(*entry.pNode));
+    ResolveSources(walk);
+    walk.pRoot = &root;
 }
 
 }  // namespace
 
 void BuildFrameWalk(FrameWalk& walk, Node& root) {
-    ClearFrameWalk(walk);
-    AddToWalk(walk, root, -1);
-    walk.pRoot = &root;
+    FrameWalk built;
+    AddToWalk(built, root, -1);
+    if (walk.pRoot == &root && walk.vecFrames.size() == built.vecEntries.size()) {
+        // The same tree again: its results, and the nodes' places, stay, and
+        // what is still to be recomputed.
+        built.vecFrames = std::move(walk.vecFrames);
+        for (size_t i = 0; i < built.vecEntries.size(); ++i) built.vecEntries[i].bDirty = walk.vecEntries[i].bDirty;
+    } else {
+        ClearFrameWalk(walk);
+        built.vecFrames.reserve(built.vecEntries.size());
+        for (const WalkEntry& entry : built.vecEntries) built.vecFrames.push_back(FrameOf(*entry.pNode));
+    }
+    ResolveSources(built);
+    built.pRoot = &root;
+    for (size_t i = 0; i < built.vecEntries.size(); ++i) built.vecEntries[i].pNode->pFrame = &built.vecFrames[i];
+    walk = std::move(built);
 }
 
 void ClearFrameWalk(FrameWalk& walk) {
-    walk = FrameWalk{};
+    for (size_t i = 0; i < walk.vecEntries.size(); ++i) {
+        Node& node = *walk.vecEntries[i].pNode;
+        node.pFrame = nullptr;
+        WritableFrameOf(node) = walk.vecFrames[i];
+        node.bTransformDirty = walk.vecEntries[i].bDirty;
+    }
+    DiscardFrameWalk(walk);
 }
+
+void DiscardFrameWalk(FrameWalk& walk) { walk = FrameWalk{}; }
 
 void UpdateFrameWalk(FrameWalk& walk, float t, AnimationContext& context) {
     // Instead of marking the subtree of every node with animation and
@@ -40,16 +104,22 @@ void UpdateFrameWalk(FrameWalk& walk, float t, AnimationContext& context) {
     // below animation: the same nodes are recomputed, each once.
     WalkEntry* entries = walk.vecEntries.data();
     LayerTracks* tracks = walk.vecTracks.data();
+    const LayerStatics* statics = walk.vecStatics.data();
+    NodeFrame* frames = walk.vecFrames.data();
     const size_t count = walk.vecEntries.size();
-    for (size_t i = 0; i < count && i < kNodesAhead; ++i) PrefetchNodeHead(entries[i].pNode);
-    for (size_t i = 0; i < count && i < kSamplesAhead; ++i) PrefetchLayerSamples(tracks[i]);
+    for (size_t i = 0; i < count && i < kSamplesAhead; ++i) {
+        if (entries[i].bAnimated) PrefetchLayerSamples(tracks[i]);
+    }
     for (size_t i = 0; i < count; ++i) {
-        if (i + kNodesAhead < count) PrefetchNodeHead(entries[i + kNodesAhead].pNode);
-        if (i + kSamplesAhead < count) PrefetchLayerSamples(tracks[i + kSamplesAhead]);
-        Node& node = *entries[i].pNode;
-        if (entries[i].bAnimated || node.bTransformDirty) {
-            ComputeNodeTransform(node, tracks[i], t, context);
-            node.bTransformDirty = false;
+        if (i + kSamplesAhead < count && entries[i + kSamplesAhead].bAnimated) {
+            PrefetchLayerSamples(tracks[i + kSamplesAhead]);
+        }
+        WalkEntry& entry = entries[i];
+        if (entry.bAnimated || entry.bDirty) {
+            const LayerSlot slot{tracks[i], statics[i], entry.pParent, entry.pOpacitySource, frames[i],
+                                 entry.bIsCamera};
+            ComputeNodeTransform(*entry.pNode, slot, t, context);
+            entry.bDirty = false;
         }
     }
 }
@@ -60,12 +130,18 @@ void MarkSubtreeDirty(Node& node) {
 }
 
 void UpdateNodeTree(Node& node, float t, AnimationContext& context) {
-    // A tree walked without a walk of its own (built by hand, never linked):
-    // its walk is made for the pass, and the cursors go back to its tracks.
+    // A tree walked without a walk of its own (built by hand, never linked,
+    // or looked at by a tool): its walk is made for the pass, and the
+    // results, flags and cursors go back to wherever the nodes keep them.
     FrameWalk walk;
-    BuildFrameWalk(walk, node);
+    BuildDetached(walk, node);
     UpdateFrameWalk(walk, t, context);
-    for (size_t i = 0; i < walk.vecEntries.size(); ++i) StoreCursors(walk.vecTracks[i], *walk.vecEntries[i].pNode);
+    for (size_t i = 0; i < walk.vecEntries.size(); ++i) {
+        Node& walked = *walk.vecEntries[i].pNode;
+        WritableFrameOf(walked) = walk.vecFrames[i];
+        walked.bTransformDirty = walk.vecEntries[i].bDirty;
+        StoreCursors(walk.vecTracks[i], walked);
+    }
 }
 
 }  // namespace mova

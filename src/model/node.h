@@ -8,6 +8,7 @@
 
 #include <mova/host_interface.h>
 
+#include "model/node_frame.h"
 #include "model/sample_arena.h"
 #include "model/track.h"
 #include "platform/compiler.h"
@@ -15,19 +16,18 @@
 
 namespace mova {
 
-// The members are ordered by use, not by origin: what every frame reads (the
-// resource, update and drawing walks, the transform) comes first, in as few
-// cache lines as it fits, then the tracks, whose first members are the ones a
-// frame reads; what only loading, the tools, cameras, video layers and unload
-// read comes last.
+// The composition's record of a layer. A linked tree's frames read and write
+// copies of what they need in the walks' arrays (see animation/frame_walk.h,
+// render/render_walk.h); the members a frame still reaches come first: links,
+// flags and host objects, then the tracks, whose first members are the ones
+// a search that leaves its segment reads; what only loading, the tools,
+// cameras, video layers and unload read comes last.
 struct Node {
-    // ---- read on every frame ----
     Node* pParent = nullptr;             // structural parent while reading; transform parent after linking
     Node* pOrigParent = nullptr;         // the parent the document gave, kept by linking
     std::vector<Node*> vecChildren;      // owning; destroyed by the post-order walk, not here
     int32_t nId = -1;
     int32_t nSettedParentId = -1;
-    float fOpacity = 100.0f;
     bool bIs3D = false;
     bool bIsCamera = false;
     bool bIsMp4 = false;
@@ -47,8 +47,10 @@ struct Node {
     VyrProcedure3D* p3DObject = nullptr; // owned
     std::vector<Node*> vecDrawList;      // the document's nesting, not owning
     std::string strFileName;
-    Matrix4 matWorld;
-    Matrix4 matDraw;
+    // Where the frame's results for this node are (FrameOf): the frame
+    // walk's place once linked, else pOwnFrame; null before the first update.
+    NodeFrame* pFrame = nullptr;
+    std::unique_ptr<NodeFrame> pOwnFrame;
 
     Track trackPos;
     Track trackScale;
@@ -84,13 +86,16 @@ struct Node {
     std::unique_ptr<SampleArena> pSampleArena;
 };
 
-// Asks for the part of a node's record that the frame's walks read and
-// write (links, flags, static values, host objects, matrices): what lies
-// before its tracks, which the update walk keeps apart.
-inline void PrefetchNodeHead(const Node* node) {
-    const char* line = reinterpret_cast<const char*>(node);
-    const char* tracks = reinterpret_cast<const char*>(&node->trackPos);
-    for (; line < tracks; line += 64) MOVA_PREFETCH(line);
+// The node's matrices and opacity as the last update left them.
+inline const NodeFrame& FrameOf(const Node& node) { return node.pFrame ? *node.pFrame : kNeverUpdated; }
+
+// The same to write: a node without a place gets one of its own.
+inline NodeFrame& WritableFrameOf(Node& node) {
+    if (!node.pFrame) {
+        node.pOwnFrame = std::make_unique<NodeFrame>();
+        node.pFrame = node.pOwnFrame.get();
+    }
+    return *node.pFrame;
 }
 
 }  // namespace mova

@@ -22,43 +22,45 @@ bool UploadVideoFrame(Node& node, bool flat, const DrawTraversal& traversal) {
     return true;
 }
 
+bool InWindow(float start, float end, float time) {
+    const double t = static_cast<double>(time) + kTimeWindowTolerance;
+    return !(start > t || end < t);
+}
+
 // What the traversal does for a node after everything listed under it.
-void QueueLayer(Node& node, const DrawTraversal& traversal) {
-    const bool flat = IsFlat(node, traversal.pRoot);
-    if (node.bIsMp4 && !UploadVideoFrame(node, flat, traversal)) return;
+void QueueLayer(const DrawStep& step, const DrawTraversal& traversal) {
+    const bool flat = (step.nFlags & kStepFlat) != 0;
+    if ((step.nFlags & kStepVideo) && !UploadVideoFrame(*step.pNode, flat, traversal)) return;
 
     const int32_t srcBlend = kBlendSrcAlpha;
-    const int32_t destBlend =
-        node.nBlendingMode == kBlendingModeAdd ? kBlendOne : kBlendInvSrcAlpha;
+    const int32_t destBlend = (step.nFlags & kStepAdditive) ? kBlendOne : kBlendInvSrcAlpha;
     DrawList& list = traversal.drawList;
     DrawRecordPool& pool = traversal.drawRecordPool;
+    const NodeFrame& frame = *step.pFrame;
     // matDraw exchanges y and z: the world translation's y is its third column.
-    if (flat && FlatLayerShowsAt(node.fOpacity) && node.pBitmap) {
-        QueueBitmapRecord(list, pool, node.pBitmap, node.matDraw.at(3, 0), node.matDraw.at(3, 2),
-                          node.fOpacity, srcBlend, destBlend);
+    if (flat && FlatLayerShowsAt(frame.fOpacity) && step.pBitmap) {
+        QueueBitmapRecord(list, pool, step.pBitmap, frame.matDraw.at(3, 0), frame.matDraw.at(3, 2),
+                          frame.fOpacity, srcBlend, destBlend);
     }
     // A layer in 3D is drawn whatever its opacity, even at 0.
-    if (node.p3DObject && node.pTexture) {
-        QueueObjectRecord(list, pool, node.p3DObject, node.pTexture, node.fOpacity, srcBlend,
-                          destBlend, node.matDraw);
+    if (step.p3DObject && step.pTexture) {
+        QueueObjectRecord(list, pool, step.p3DObject, step.pTexture, frame.fOpacity, srcBlend,
+                          destBlend, frame.matDraw);
     }
 }
 
 // A camera hides itself and everything listed under it; a layer out of its
 // time window too.
-bool Hidden(const Node& node, const DrawTraversal& traversal) {
-    return node.bIsCamera ||
-           (&node != traversal.pRoot && !InTimeWindow(node, traversal.fCompositionTime));
+bool Hidden(const DrawStep& step, const DrawTraversal& traversal) {
+    if (step.nFlags & kStepCamera) return true;
+    if (step.nFlags & kStepRoot) return false;
+    return !InWindow(step.fStartTime, step.fEndTime, traversal.fCompositionTime);
 }
-
-// How far ahead the loop asks for a node's record.
-constexpr size_t kNodesAhead = 6;
 
 }  // namespace
 
 bool InTimeWindow(const Node& node, float time) {
-    const double t = static_cast<double>(time) + kTimeWindowTolerance;
-    return !(node.fStartTime > t || node.fEndTime < t);
+    return InWindow(node.fStartTime, node.fEndTime, time);
 }
 
 bool FlatLayerShowsAt(float opacity) { return TruncToInt32(opacity) > 0; }
@@ -68,13 +70,14 @@ bool WindowMeetsComposition(double start, double end, double duration) {
 }
 
 void CollectDrawRecords(Node& node, const DrawTraversal& traversal) {
-    if (Hidden(node, traversal)) return;
+    const DrawStep step = DrawStepOf(node, traversal.pRoot);
+    if (Hidden(step, traversal)) return;
     // Records of the listed nodes come first, the first listed last, so the
     // first listed is drawn on top of its siblings and the node below them.
     for (auto it = node.vecDrawList.rbegin(); it != node.vecDrawList.rend(); ++it) {
         CollectDrawRecords(**it, traversal);
     }
-    QueueLayer(node, traversal);
+    QueueLayer(step, traversal);
 }
 
 void CollectDrawRecords(RenderWalk& walk, const DrawTraversal& traversal) {
@@ -84,20 +87,16 @@ void CollectDrawRecords(RenderWalk& walk, const DrawTraversal& traversal) {
     const size_t count = walk.vecDrawOrder.size();
     uint32_t* pending = walk.vecPending.data();
     size_t depth = 0;
-    for (size_t i = 0; i < count && i < kNodesAhead; ++i) PrefetchNodeHead(steps[i].pNode);
     for (size_t i = 0; i < count;) {
-        if (i + kNodesAhead < count) PrefetchNodeHead(steps[i + kNodesAhead].pNode);
-        while (depth > 0 && steps[pending[depth - 1]].nEnd <= i) {
-            QueueLayer(*steps[pending[--depth]].pNode, traversal);
-        }
-        if (Hidden(*steps[i].pNode, traversal)) {
+        while (depth > 0 && steps[pending[depth - 1]].nEnd <= i) QueueLayer(steps[pending[--depth]], traversal);
+        if (Hidden(steps[i], traversal)) {
             i = steps[i].nEnd;
             continue;
         }
         pending[depth++] = static_cast<uint32_t>(i);
         ++i;
     }
-    while (depth > 0) QueueLayer(*steps[pending[--depth]].pNode, traversal);
+    while (depth > 0) QueueLayer(steps[pending[--depth]], traversal);
 }
 
 }  // namespace mova

@@ -27,14 +27,9 @@ std::unique_ptr<DrawRecord> TakeSpare(DrawRecordPool& pool) {
     return std::unique_ptr<DrawRecord>(new (std::nothrow) DrawRecord);
 }
 
-// A record appended to the list, its fields as a previous use left them.
-DrawRecord* NextRecord(DrawList& list, DrawRecordPool& pool) {
-    // A steady frame: room in the list and a spare record in the pool.
-    RecordVector& records = list.vecRecords;
-    if (records.size() < records.capacity() && pool.nFront < pool.vecSpare.size()) {
-        records.push_back(std::move(pool.vecSpare[pool.nFront++]));
-        return records.back().get();
-    }
+}  // namespace
+
+DrawRecord* NextRecordGrowing(DrawList& list, DrawRecordPool& pool) {
     // Room in the list first: once a record is taken nothing may fail.
     if (!Reserve(list.vecRecords, list.vecRecords.size() + 1)) return nullptr;
     // And room in the pool for every record the list can hold, so that the
@@ -46,8 +41,6 @@ DrawRecord* NextRecord(DrawList& list, DrawRecordPool& pool) {
     list.vecRecords.push_back(std::move(record));
     return list.vecRecords.back().get();
 }
-
-}  // namespace
 
 void RecycleDrawRecords(DrawList& list, DrawRecordPool& pool) {
     RecordVector& spare = pool.vecSpare;
@@ -69,30 +62,12 @@ void FreeDrawRecords(DrawList& list, DrawRecordPool& pool) {
     pool.nFront = 0;
 }
 
-void QueueBitmapRecord(DrawList& list, DrawRecordPool& pool, VyrBitmap* bitmap, float x, float y,
-                       float opacity, int32_t srcBlend, int32_t destBlend) {
-    DrawRecord* record = NextRecord(list, pool);
-    if (!record) return;
-    record->nKind = kBitmapRecord;
-    record->nSrcBlend = srcBlend;
-    record->nDestBlend = destBlend;
-    record->pObject = bitmap;
-    record->fOpacity = opacity;
-    record->fX = x;
-    record->fY = y;
-}
-
 void QueueObjectRecord(DrawList& list, DrawRecordPool& pool, VyrProcedure3D* object,
                        VyrTexture* texture, float opacity, int32_t srcBlend, int32_t destBlend,
                        const Matrix4& matDraw) {
-    DrawRecord* record = NextRecord(list, pool);
+    DrawRecord* record = NextRecord(list, pool, kObjectRecord, object, opacity, srcBlend, destBlend);
     if (!record) return;
-    record->nKind = kObjectRecord;
-    record->nSrcBlend = srcBlend;
-    record->nDestBlend = destBlend;
-    record->pObject = object;
     record->pTexture = texture;
-    record->fOpacity = opacity;
     record->matDraw = matDraw;
 }
 

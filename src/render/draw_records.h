@@ -68,10 +68,40 @@ void RecycleDrawRecords(DrawList& list, DrawRecordPool& pool);
 // Destroys every record of the list and of the pool (unloading a composition).
 void FreeDrawRecords(DrawList& list, DrawRecordPool& pool);
 
+// A record appended to the list, its fields as a previous use left them;
+// null when none can be had (out of memory).
+DrawRecord* NextRecordGrowing(DrawList& list, DrawRecordPool& pool);
+
+// The same, with the fields every kind has set: in a steady frame there is
+// room in the list and a spare record in the pool, and that takes no call.
+inline DrawRecord* NextRecord(DrawList& list, DrawRecordPool& pool, int32_t kind, void* object,
+                              float opacity, int32_t srcBlend, int32_t destBlend) {
+    std::vector<std::unique_ptr<DrawRecord>>& records = list.vecRecords;
+    DrawRecord* record;
+    if (records.size() < records.capacity() && pool.nFront < pool.vecSpare.size()) {
+        records.push_back(std::move(pool.vecSpare[pool.nFront++]));
+        record = records.back().get();
+    } else {
+        record = NextRecordGrowing(list, pool);
+        if (!record) return nullptr;
+    }
+    record->nKind = kind;
+    record->nSrcBlend = srcBlend;
+    record->nDestBlend = destBlend;
+    record->pObject = object;
+    record->fOpacity = opacity;
+    return record;
+}
+
 // Append a record of the kind to the list. A record that cannot be had (out
 // of memory) is skipped for the frame.
-void QueueBitmapRecord(DrawList& list, DrawRecordPool& pool, VyrBitmap* bitmap, float x, float y,
-                       float opacity, int32_t srcBlend, int32_t destBlend);
+inline void QueueBitmapRecord(DrawList& list, DrawRecordPool& pool, VyrBitmap* bitmap, float x, float y,
+                              float opacity, int32_t srcBlend, int32_t destBlend) {
+    DrawRecord* record = NextRecord(list, pool, kBitmapRecord, bitmap, opacity, srcBlend, destBlend);
+    if (!record) return;
+    record->fX = x;
+    record->fY = y;
+}
 void QueueObjectRecord(DrawList& list, DrawRecordPool& pool, VyrProcedure3D* object,
                        VyrTexture* texture, float opacity, int32_t srcBlend, int32_t destBlend,
                        const Matrix4& matDraw);

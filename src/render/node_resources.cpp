@@ -5,10 +5,6 @@
 namespace mova {
 namespace {
 
-// nFlatState: 2 (not yet known), 1 flat, 0 in 3D.
-constexpr int32_t kFlat = 1;
-constexpr int32_t kNotFlat = 0;
-
 // Video layers: an empty bitmap the frames are copied into; in 3D the
 // bitmap's own texture goes on a quad (attached after each frame upload).
 // The video is kept in step with the clock on every walk, whether or not the
@@ -53,9 +49,6 @@ bool PrepareNode(const HostApi& host, Node& node, const Node* root,
                        : PrepareImageNode(host, node, root, resourceFolder);
 }
 
-// How far ahead the loop asks for a node's record.
-constexpr size_t kNodesAhead = 6;
-
 }  // namespace
 
 bool PrepareResources(const HostApi& host, Node& node, const Node* root,
@@ -69,29 +62,27 @@ bool PrepareResources(const HostApi& host, Node& node, const Node* root,
     return PrepareNode(host, node, root, resourceFolder, videoSync) && childrenReady;
 }
 
-bool PrepareResources(const HostApi& host, const RenderWalk& walk, const Node* root,
+bool PrepareResources(const HostApi& host, RenderWalk& walk, const Node* root,
                       const std::string& resourceFolder, const VideoSyncContext* videoSync) {
-    Node* const* nodes = walk.vecResourceOrder.data();
+    // A node whose objects are all there costs what PrepareNode would do
+    // for it (for a 3D image layer, attaching its texture), read from its
+    // step; the others go through PrepareNode, and their steps take what it
+    // created.
+    ResourceStep* steps = walk.vecResourceOrder.data();
     const size_t count = walk.vecResourceOrder.size();
-    for (size_t i = 0; i < count && i < kNodesAhead; ++i) PrefetchNodeHead(nodes[i]);
     bool ready = true;
     for (size_t i = 0; i < count; ++i) {
-        if (i + kNodesAhead < count) PrefetchNodeHead(nodes[i + kNodesAhead]);
-        if (!PrepareNode(host, *nodes[i], root, resourceFolder, videoSync)) ready = false;
+        ResourceStep& step = steps[i];
+        if (step.nState == kNeedsNothing || step.nState == kReadyFlat) continue;
+        if (step.nState == kReady3D) {
+            step.p3DObject->SetTexture(step.pTexture);
+            continue;
+        }
+        const bool nodeReady = PrepareNode(host, *step.pNode, root, resourceFolder, videoSync);
+        RefreshSteps(walk, step, nodeReady);
+        if (!nodeReady) ready = false;
     }
     return ready;
-}
-
-bool IsFlat(Node& node, const Node* root) {
-    if (node.nFlatState == kFlat) return true;
-    if (node.nFlatState == kNotFlat) return false;
-    bool flat = !node.bIs3D;
-    for (const Node* ancestor = node.pParent; flat && ancestor && ancestor != root;
-         ancestor = ancestor->pParent) {
-        if (ancestor->bIs3D) flat = false;
-    }
-    node.nFlatState = flat ? kFlat : kNotFlat;
-    return flat;
 }
 
 VyrProcedure3D* CreateQuad(const HostApi& host, Node& node, int32_t width, int32_t height) {

@@ -8,6 +8,7 @@
 
 #include "host/host_api.h"
 #include "model/node.h"
+#include "render/flat_layer.h"
 #include "render/render_walk.h"
 #include "video/video_sync.h"
 
@@ -23,14 +24,10 @@ bool PrepareResources(const HostApi& host, Node& node, const Node* root,
                       const VideoSyncContext* videoSync = nullptr);
 
 // The same over the walk's resource order, built for the tree under `root`:
-// the nodes in the same order, the same host calls.
-bool PrepareResources(const HostApi& host, const RenderWalk& walk, const Node* root,
+// the nodes in the same order, the same host calls. The steps take the
+// objects created for the drawing traversal.
+bool PrepareResources(const HostApi& host, RenderWalk& walk, const Node* root,
                       const std::string& resourceFolder, const VideoSyncContext* videoSync);
-
-// True when neither `node` nor any ancestor below `root` is a 3D layer. The
-// ancestors are the linked parents, so a layer parented to a 3D layer is in
-// 3D too. The answer is cached in the node.
-bool IsFlat(Node& node, const Node* root);
 
 // Creates the node's quad, a width x height rectangle in the plane y = 0,
 // stores it in `p3DObject` and answers it (null when the host refuses).

@@ -126,6 +126,7 @@ void LinkComposition(Session& s, bool hasVideo) {
     }
     CloseGaps(gapped);
     BuildFrameWalk(s.frameWalk, *s.pRoot);
+    // After the frame walk: the drawing reads the results where it keeps them.
     BuildRenderWalk(s.renderWalk, *s.pRoot);
     // Nothing reads the links afterwards; emptied now, they cannot outlive
     // the nodes they name.
@@ -146,12 +147,13 @@ void UnloadComposition(Session& s) {
     delete s.pNoiseTable;
     s.pNoiseTable = nullptr;
     s.mapIds.clear();
-    ClearFrameWalk(s.frameWalk);
     ClearRenderWalk(s.renderWalk);
     if (s.pRoot) {
         WalkTree(s.pRoot, FreeNode, player);
         s.pRoot = nullptr;
     }
+    // The nodes kept their results in the walk: nothing to hand back.
+    DiscardFrameWalk(s.frameWalk);
 }
 
 }  // namespace mova

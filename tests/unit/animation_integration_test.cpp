@@ -165,16 +165,17 @@ TEST_F(AnimationIntegration, PlaysTheDocumentAsWorkedOutByHand) {
         SCOPED_TRACE(m.what);
         RecSetTime(m.tick);
         ASSERT_TRUE(MovaMainLoop(s));
-        EXPECT_TRUE(NearWorld(a->matWorld, m.cos, m.sin, m.posA));
-        EXPECT_TRUE(NearWorld(b->matWorld, m.cos, m.sin, m.posB));
+        EXPECT_TRUE(NearWorld(FrameOf(*a).matWorld, m.cos, m.sin, m.posA));
+        EXPECT_TRUE(NearWorld(FrameOf(*b).matWorld, m.cos, m.sin, m.posB));
         // The drawing matrix carries the position as (x, z, y).
-        EXPECT_TRUE(Near({b->matDraw.at(3, 0), b->matDraw.at(3, 1), b->matDraw.at(3, 2)},
+        const Matrix4& drawB = FrameOf(*b).matDraw;
+        EXPECT_TRUE(Near({drawB.at(3, 0), drawB.at(3, 1), drawB.at(3, 2)},
                          {m.posB.x, m.posB.z, m.posB.y}, 2e-3f));
         // Opacity multiplies down the document's nesting: D under A, B under
         // C (50 % of its own 60 %) wherever its link puts it.
-        EXPECT_FLOAT_EQ(a->fOpacity, m.opacityA);
-        EXPECT_FLOAT_EQ(d->fOpacity, m.opacityA / 2);
-        EXPECT_FLOAT_EQ(b->fOpacity, 30);
+        EXPECT_FLOAT_EQ(FrameOf(*a).fOpacity, m.opacityA);
+        EXPECT_FLOAT_EQ(FrameOf(*d).fOpacity, m.opacityA / 2);
+        EXPECT_FLOAT_EQ(FrameOf(*b).fOpacity, 30);
         // Zoom 360 is half the height: 2 atan2(360, 360) in degrees, just
         // under 90 as the radians-to-degrees factor lies below 180 / pi.
         EXPECT_EQ(s.camera.nCameraType, 1);

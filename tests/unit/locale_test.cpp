@@ -56,8 +56,8 @@ Played Play() {
         MovaMainRender(s);
     }
     played.calls = test::RecordedCalls();
-    played.matrices.push_back(s.pRoot->matWorld);
-    for (const Node* n : s.pRoot->vecChildren) played.matrices.push_back(n->matDraw);
+    played.matrices.push_back(FrameOf(*s.pRoot).matWorld);
+    for (const Node* n : s.pRoot->vecChildren) played.matrices.push_back(FrameOf(*n).matDraw);
     MovaUnLoad(s);
     RecReset();
     return played;

@@ -64,11 +64,11 @@ TEST_F(NodeDrawing, FlatLayerIsDrawnAtItsWorldPositionWithTruncatedAlpha) {
     };
     Node& layer = tree.AddLayer(tree.root(), "a.png");
     // matDraw holds the world translation with y and z exchanged.
-    layer.matDraw.at(3, 0) = 12.7f;
-    layer.matDraw.at(3, 1) = 999.0f;
-    layer.matDraw.at(3, 2) = -3.9f;
+    WritableFrameOf(layer).matDraw.at(3, 0) = 12.7f;
+    WritableFrameOf(layer).matDraw.at(3, 1) = 999.0f;
+    WritableFrameOf(layer).matDraw.at(3, 2) = -3.9f;
     for (const Case& c : cases) {
-        layer.fOpacity = c.opacity;
+        WritableFrameOf(layer).fOpacity = c.opacity;
         std::vector<std::string> expected;
         if (c.draw) expected.push_back(c.draw);
         EXPECT_EQ(DrawFrame(), expected) << c.opacity;
@@ -77,11 +77,11 @@ TEST_F(NodeDrawing, FlatLayerIsDrawnAtItsWorldPositionWithTruncatedAlpha) {
 
 TEST_F(NodeDrawing, LayerIn3DIsDrawnThroughItsMatrixAtAnyOpacity) {
     Node& layer = tree.AddLayer(tree.root(), "a.png", true);
-    layer.matDraw.at(3, 0) = 1.0f;
-    layer.matDraw.at(3, 1) = 2.0f;
-    layer.matDraw.at(3, 2) = 3.0f;
+    WritableFrameOf(layer).matDraw.at(3, 0) = 1.0f;
+    WritableFrameOf(layer).matDraw.at(3, 1) = 2.0f;
+    WritableFrameOf(layer).matDraw.at(3, 2) = 3.0f;
     for (float opacity : {0.0f, 50.0f}) {
-        layer.fOpacity = opacity;
+        WritableFrameOf(layer).fOpacity = opacity;
         EXPECT_EQ(DrawFrame(), (std::vector<std::string>{
                                    "quad#2.SetTexture(texture#1)",
                                    "quad#2.SetColorFactors(" + std::string(opacity == 0.0f ? "0" : "0.5") +
@@ -203,7 +203,7 @@ TEST_F(NodeDrawing, RecordsComeBackFromThePoolAndAreFreedAtUnload) {
     for (const auto& record : list.vecRecords) first.insert(record.get());
     ASSERT_EQ(first.size(), 3u);
 
-    a.fOpacity = 0.0f;   // one record fewer: the spare waits in the pool
+    WritableFrameOf(a).fOpacity = 0.0f;   // one record fewer: the spare waits in the pool
     DrawFrame();
     std::set<DrawRecord*> second;
     for (const auto& record : list.vecRecords) second.insert(record.get());

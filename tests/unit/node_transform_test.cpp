@@ -23,7 +23,7 @@ class Transform : public ::testing::Test {
 protected:
     void TearDown() override { delete noise; }
 
-    Vec3 Map(const Node& node, Vec3 local) { return TransformCoord(local, node.matWorld); }
+    Vec3 Map(const Node& node, Vec3 local) { return TransformCoord(local, FrameOf(node).matWorld); }
     void Compute(Node& node, float t = 0) { ComputeNodeTransform(node, t, context); }
 
     test::LayerTree tree;
@@ -35,10 +35,10 @@ protected:
 TEST_F(Transform, StaticChildTakesItsParentsMatrix) {
     Node& parent = tree.Add(tree.root());
     Node& child = tree.Add(parent);
-    parent.matWorld = Multiply(RotationZ(0.3f), Matrix4{});
-    parent.matWorld.at(3, 0) = 12;
+    WritableFrameOf(parent).matWorld = Multiply(RotationZ(0.3f), Matrix4{});
+    WritableFrameOf(parent).matWorld.at(3, 0) = 12;
     Compute(child);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(child.matWorld.m[i], parent.matWorld.m[i]) << i;
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(FrameOf(child).matWorld.m[i], FrameOf(parent).matWorld.m[i]) << i;
 }
 
 TEST_F(Transform, AnchorPointIsThePivotAndLandsOnThePosition) {
@@ -92,40 +92,40 @@ TEST_F(Transform, AnimatedTracksReplaceTheStaticValues) {
     Compute(node, 2);
     const float angle = 60 * kDegreesToRadians;
     EXPECT_TRUE(Near(Map(node, {1, 0, 0}), {7 + std::cos(angle), 7 + std::sin(angle), 7}, 1e-5f));
-    EXPECT_FLOAT_EQ(node.fOpacity, 30);
+    EXPECT_FLOAT_EQ(FrameOf(node).fOpacity, 30);
 }
 
 TEST_F(Transform, OpacityMultipliesDownTheDocumentNesting) {
     Node& precomp = tree.Add(tree.root());
-    precomp.fOpacity = 50;
+    WritableFrameOf(precomp).fOpacity = 50;
     Node& other = tree.Add(tree.root());
-    other.fOpacity = 10;
+    WritableFrameOf(other).fOpacity = 10;
 
     Node& nested = tree.Add(precomp);
     nested.vAlpha = {80, 0, 0};
     Compute(nested);
-    EXPECT_FLOAT_EQ(nested.fOpacity, 40);
+    EXPECT_FLOAT_EQ(FrameOf(nested).fOpacity, 40);
 
     tree.Link(nested, other);   // linked under a layer at 10 %: still read under the precomposition
     Compute(nested);
-    EXPECT_FLOAT_EQ(nested.fOpacity, 40);
+    EXPECT_FLOAT_EQ(FrameOf(nested).fOpacity, 40);
 
     Node& unlinked = tree.Add(precomp);   // its link named no node: no pOrigParent
     unlinked.vAlpha = {80, 0, 0};
     unlinked.nSettedParentId = 99;
     Compute(unlinked);
-    EXPECT_FLOAT_EQ(unlinked.fOpacity, 80);
+    EXPECT_FLOAT_EQ(FrameOf(unlinked).fOpacity, 80);
 
     tree.root().vAlpha = {70, 0, 0};
     Compute(tree.root());
-    EXPECT_FLOAT_EQ(tree.root().fOpacity, 70);
+    EXPECT_FLOAT_EQ(FrameOf(tree.root()).fOpacity, 70);
 }
 
 TEST_F(Transform, DrawingMatrixExchangesTheYAndZAxes) {
     Node& node = tree.Add(tree.root());
     node.vPos = {1, 2, 3};
     Compute(node);
-    EXPECT_TRUE(Near(Translation(node.matDraw), {1, 3, 2}, 0));
+    EXPECT_TRUE(Near(Translation(FrameOf(node).matDraw), {1, 3, 2}, 0));
 
     Matrix4 m;
     for (int i = 0; i < 16; ++i) m.m[i] = static_cast<float>(i + 1);
@@ -136,39 +136,101 @@ TEST_F(Transform, DrawingMatrixExchangesTheYAndZAxes) {
     }
 }
 
+// The matrices of a static layer turned about z alone, as the operations
+// define them: the whole rotation and orientation, the affine transformation,
+// the product with the parent and the exchange as two products.
+struct Chain {
+    Matrix4 world, draw;
+};
+Chain WholeChain(const Node& node, const Matrix4& parentWorld) {
+    const Quaternion q = QuaternionProduct(
+        YawPitchRollQuaternion(node.vRotate.y * kDegreesToRadians, node.vRotate.x * kDegreesToRadians,
+                               node.vRotate.z * kDegreesToRadians),
+        YawPitchRollQuaternion(0, 0, 0));
+    const Vec3& a = node.vAnchorPoint;
+    const Vec3 offset = {node.vPos.x - a.x, node.vPos.y - a.y, node.vPos.z - a.z};
+    Chain chain;
+    chain.world = Multiply(AffineTransformation(a, node.vScale, a, q, offset), parentWorld);
+    static constexpr Matrix4 x{{1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1}};
+    chain.draw = Multiply(Multiply(x, chain.world), x);
+    return chain;
+}
+
+::testing::AssertionResult SameBits(const Matrix4& actual, const Matrix4& expected, const char* which) {
+    for (int i = 0; i < 16; ++i) {
+        // Which NaN a product of two NaNs gives is the compiler's choice of operand order.
+        if (std::isnan(actual.m[i]) && std::isnan(expected.m[i])) continue;
+        if (std::bit_cast<uint32_t>(actual.m[i]) != std::bit_cast<uint32_t>(expected.m[i])) {
+            return ::testing::AssertionFailure() << which << " element " << i << ": " << actual.m[i]
+                                                 << " instead of " << expected.m[i];
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // A layer turned about z alone, upright, takes a shorter way to its
-// matrices: the same bits as the whole rotation and orientation.
-TEST_F(Transform, TurnedAboutZAloneAsTheWholeRotation) {
+// matrices, and under a parent whose world matrix is the identity (the
+// composition) a shorter one still: the same bits as the whole chain, for
+// zeros of either sign, denormals, overflows, infinities and NaNs.
+TEST_F(Transform, TurnedAboutZAloneAsTheWholeChain) {
     const float inf = std::numeric_limits<float>::infinity();
-    const float angles[] = {0.0f, -0.0f, 30.0f, -135.5f, 90.0f, 180.0f, 1e9f, -3e38f, inf,
-                            std::numeric_limits<float>::quiet_NaN()};
-    const Vec3 scales[] = {{1, 1, 1}, {0, -0.0f, 2}, {-1.5f, 0.25f, -0.0f}};
-    Node& parent = tree.Add(tree.root());
-    Node& node = tree.Add(parent);
-    parent.matWorld = Multiply(RotationX(0.7f), Matrix4{});
-    parent.matWorld.at(3, 1) = -0.0f;
-    for (float angle : angles) {
-        for (const Vec3& scale : scales) {
-            node.vRotate = {0, 0, angle};
-            node.vScale = scale;
-            node.vPos = {3, -0.0f, 0};
-            node.vAnchorPoint = {-0.0f, 8, 0};
-            Compute(node);
-            const Quaternion q = QuaternionProduct(
-                YawPitchRollQuaternion(0.0f * kDegreesToRadians, 0.0f * kDegreesToRadians, angle * kDegreesToRadians),
-                YawPitchRollQuaternion(0, 0, 0));
-            const Vec3 offset = {3 - -0.0f, -0.0f - 8, 0 - 0.0f};
-            const Matrix4 world = Multiply(AffineTransformation(node.vAnchorPoint, scale, node.vAnchorPoint, q, offset),
-                                           parent.matWorld);
-            static constexpr Matrix4 x{{1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1}};
-            const Matrix4 draw = Multiply(Multiply(x, world), x);
-            for (int i = 0; i < 16; ++i) {
-                ASSERT_EQ(std::bit_cast<uint32_t>(node.matWorld.m[i]), std::bit_cast<uint32_t>(world.m[i]))
-                    << angle << ", element " << i;
-                ASSERT_EQ(std::bit_cast<uint32_t>(node.matDraw.m[i]), std::bit_cast<uint32_t>(draw.m[i]))
-                    << angle << ", element " << i;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float angles[] = {0.0f, -0.0f, 30.0f, -135.5f, 90.0f, 180.0f, -360.0f, 45.0f, 1e-45f, 1e9f, -3e38f, inf, nan};
+    const Vec3 scales[] = {{1, 1, 1}, {0, -0.0f, 2}, {-1.5f, 0.25f, -0.0f}, {1e-45f, -1e-40f, 1}, {3e38f, 1, 1},
+                           {1, -inf, 1}, {1, 1, nan}};
+    const Vec3 anchors[] = {{-0.0f, 8, 0}, {32, 32, -0.0f}, {0, 0, 0}, {1e-45f, -0.0f, 3e38f}, {inf, 0, 0}};
+    const Vec3 positions[] = {{3, -0.0f, 0}, {-0.0f, -0.0f, -0.0f}, {-32, 32, 1e-44f}, {3e38f, -3e38f, 0}, {0, nan, 0}};
+    Node& composition = tree.root();
+    Node& turned = tree.Add(composition);
+    WritableFrameOf(turned).matWorld = Multiply(RotationX(0.7f), Matrix4{});
+    WritableFrameOf(turned).matWorld.at(3, 1) = -0.0f;
+    Node* parents[] = {&composition, &turned};
+    for (Node* parent : parents) {
+        Node& node = tree.Add(*parent);
+        for (float angle : angles) {
+            for (const Vec3& scale : scales) {
+                for (const Vec3& anchor : anchors) {
+                    for (const Vec3& position : positions) {
+                        node.vRotate = {0, 0, angle};
+                        node.vScale = scale;
+                        node.vAnchorPoint = anchor;
+                        node.vPos = position;
+                        Compute(node);
+                        const Chain chain = WholeChain(node, FrameOf(*parent).matWorld);
+                        ASSERT_TRUE(SameBits(FrameOf(node).matWorld, chain.world, "world"))
+                            << angle << " " << test::Describe(scale) << test::Describe(anchor)
+                            << test::Describe(position);
+                        ASSERT_TRUE(SameBits(FrameOf(node).matDraw, chain.draw, "draw")) << angle;
+                    }
+                }
             }
         }
+    }
+}
+
+// The same over values drawn at random, mostly ordinary layers' values with
+// now and then a special one, and any angle.
+TEST_F(Transform, TurnedAboutZAloneAsTheWholeChainAtRandom) {
+    const float special[] = {0.0f, -0.0f, 1.0f, -1.0f, 1e-45f, -1e-38f, 3e38f, -1e20f,
+                             std::numeric_limits<float>::infinity()};
+    std::mt19937 random(11);
+    auto draw = [&]() {
+        switch (random() % 8) {
+        case 0: return special[random() % std::size(special)];
+        case 1: return std::bit_cast<float>(static_cast<uint32_t>(random()));   // any float
+        default: return static_cast<float>(static_cast<int32_t>(random() % 20001) - 10000) / 8;
+        }
+    };
+    Node& node = tree.Add(tree.root());
+    for (int round = 0; round < 20000; ++round) {
+        node.vRotate = {0, 0, draw()};
+        node.vScale = {draw() / 64, draw() / 64, draw() / 64};
+        node.vAnchorPoint = {draw(), draw(), draw()};
+        node.vPos = {draw(), draw(), draw()};
+        Compute(node);
+        const Chain chain = WholeChain(node, FrameOf(tree.root()).matWorld);
+        ASSERT_TRUE(SameBits(FrameOf(node).matWorld, chain.world, "world")) << "round " << round;
+        ASSERT_TRUE(SameBits(FrameOf(node).matDraw, chain.draw, "draw")) << "round " << round;
     }
 }
 
@@ -208,11 +270,11 @@ TEST_F(Transform, CameraWritesFieldOfViewEyeAndTarget) {
     EXPECT_TRUE(Near(camera.vCameraEye, {0, -500, 0}, 0));
     EXPECT_TRUE(Near(camera.vCameraTarget, {10, 30, 20}, 0));
     EXPECT_EQ(camera.nCameraType, 1);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(cam.matDraw.m[i], Matrix4{}.m[i]);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(FrameOf(cam).matDraw.m[i], Matrix4{}.m[i]);
 
     cam.vCameraZoom = {0, 0, 0};
-    parent.matWorld = Matrix4{};
-    parent.matWorld.at(3, 1) = 100;   // the camera moves with its parent
+    WritableFrameOf(parent).matWorld = Matrix4{};
+    WritableFrameOf(parent).matWorld.at(3, 1) = 100;   // the camera moves with its parent
     test::SetSamples(cam.trackPos, {{0, 1, 2, 3}});
     Compute(cam);
     EXPECT_EQ(camera.fCameraFov, 179.99998f);

@@ -24,13 +24,13 @@ TEST(Node, FreshNodeDefaults) {
     EXPECT_EQ(n.nHeight, -1);
     EXPECT_EQ(n.nBlendingMode, -1);
     EXPECT_EQ(n.vAlpha.x, 100.0f);
-    EXPECT_EQ(n.fOpacity, 100.0f);
+    EXPECT_EQ(FrameOf(n).fOpacity, 100.0f);
     ExpectVec(n.vScale, 1, 1, 1, "scale");
     EXPECT_TRUE(n.bTransformDirty);
     EXPECT_EQ(n.nFlatState, 2);
     for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(n.matWorld.m[i], i % 5 == 0 ? 1.0f : 0.0f);
-        EXPECT_EQ(n.matDraw.m[i], i % 5 == 0 ? 1.0f : 0.0f);
+        EXPECT_EQ(FrameOf(n).matWorld.m[i], i % 5 == 0 ? 1.0f : 0.0f);
+        EXPECT_EQ(FrameOf(n).matDraw.m[i], i % 5 == 0 ? 1.0f : 0.0f);
     }
     EXPECT_FALSE(n.pBitmap || n.pTexture || n.p3DObject || n.pParent || n.pOrigParent);
 }

@@ -224,7 +224,7 @@ TEST(SteadyFrames, DrawWithoutAllocating) {
     auto frame = [&](int n) {
         // Depths change every frame, so every frame's runs are reordered.
         for (size_t i = 0; i < layers3D.size(); ++i) {
-            layers3D[i]->matDraw.at(3, 1) = static_cast<float>((i * 37 + static_cast<size_t>(n) * 11) % 23);
+            WritableFrameOf(*layers3D[i]).matDraw.at(3, 1) = static_cast<float>((i * 37 + static_cast<size_t>(n) * 11) % 23);
         }
         PrepareResources(host, tree.root(), &tree.root(), folder);
         RenderFrame(host, &tree.root(), camera, identity, folder, 1.0f, list, pool, &GetVideoPlayer());

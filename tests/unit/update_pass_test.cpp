@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <vector>
@@ -18,7 +19,8 @@ namespace {
 using test::Near;
 
 Vec3 Position(const Node& node) {
-    return {node.matWorld.at(3, 0), node.matWorld.at(3, 1), node.matWorld.at(3, 2)};
+    const Matrix4& world = FrameOf(node).matWorld;
+    return {world.at(3, 0), world.at(3, 1), world.at(3, 2)};
 }
 
 // Which of `nodes` a pass recomputes: every recomputation rewrites matDraw,
@@ -29,10 +31,10 @@ protected:
 
     void Pass(float t) { UpdateNodeTree(tree.root(), t, context); }
     std::vector<bool> Recomputed(std::initializer_list<Node*> nodes, float t) {
-        for (Node* n : nodes) n->matDraw.m[0] = std::numeric_limits<float>::quiet_NaN();
+        for (Node* n : nodes) WritableFrameOf(*n).matDraw.m[0] = std::numeric_limits<float>::quiet_NaN();
         Pass(t);
         std::vector<bool> recomputed;
-        for (Node* n : nodes) recomputed.push_back(!std::isnan(n->matDraw.m[0]));
+        for (Node* n : nodes) recomputed.push_back(!std::isnan(FrameOf(*n).matDraw.m[0]));
         return recomputed;
     }
 
@@ -90,15 +92,15 @@ TEST_F(UpdatePass, LinkedLayerKeepsItsFirstOpacityUnderAStaticParent) {
     tree.InitAll();
     tree.Link(linked, staticLayer);
     Pass(0);
-    EXPECT_FLOAT_EQ(linked.fOpacity, 100);
+    EXPECT_FLOAT_EQ(FrameOf(linked).fOpacity, 100);
     Pass(0.5f);
-    EXPECT_FLOAT_EQ(fading.fOpacity, 50);
-    EXPECT_FLOAT_EQ(linked.fOpacity, 100);
+    EXPECT_FLOAT_EQ(FrameOf(fading).fOpacity, 50);
+    EXPECT_FLOAT_EQ(FrameOf(linked).fOpacity, 100);
     // Something on its link path moves: it reads its document parent as that stands.
     tree.root().trackPos.strExpression = "time*0";
     tree.InitAll();
     Pass(0.75f);
-    EXPECT_FLOAT_EQ(linked.fOpacity, 25);
+    EXPECT_FLOAT_EQ(FrameOf(linked).fOpacity, 25);
 }
 
 TEST_F(UpdatePass, MarkSubtreeDirtyReachesEveryNodeBelow) {
@@ -114,6 +116,62 @@ TEST_F(UpdatePass, MarkSubtreeDirtyReachesEveryNodeBelow) {
               (Flags{true, true, true, false, false}));
     EXPECT_EQ(Recomputed({&tree.root(), &a, &b, &c, &sibling}, 0),
               (Flags{false, true, true, true, false}));
+}
+
+// A moving layer with a static child, and a fading one whose child is
+// linked under that static child: it reads its opacity from the fading
+// layer, which the walk reaches after it.
+std::vector<Node*> BuildLinked(test::LayerTree& tree) {
+    Node& moving = tree.Add(tree.root());
+    test::SetSamples(moving.trackPos, {{0, 0, 0, 0}, {1, 100, 50, 0}});
+    Node& child = tree.Add(moving);
+    child.vPos = {3, 4, 5};
+    Node& fading = tree.Add(tree.root());
+    test::SetSamples(fading.trackAlpha, {{0, 100, 0, 0}, {1, 0, 0, 0}});
+    Node& linked = tree.Add(fading);
+    linked.vAlpha = {50, 0, 0};
+    tree.InitAll();
+    tree.Link(linked, child);
+    return {&tree.root(), &moving, &child, &fading, &linked};
+}
+
+::testing::AssertionResult SameFrames(const std::vector<Node*>& a, const std::vector<Node*>& b) {
+    for (size_t n = 0; n < a.size(); ++n) {
+        const NodeFrame& x = FrameOf(*a[n]);
+        const NodeFrame& y = FrameOf(*b[n]);
+        bool same = std::bit_cast<uint32_t>(x.fOpacity) == std::bit_cast<uint32_t>(y.fOpacity);
+        for (int i = 0; i < 16; ++i) {
+            same = same && std::bit_cast<uint32_t>(x.matWorld.m[i]) == std::bit_cast<uint32_t>(y.matWorld.m[i]) &&
+                   std::bit_cast<uint32_t>(x.matDraw.m[i]) == std::bit_cast<uint32_t>(y.matDraw.m[i]);
+        }
+        if (!same) return ::testing::AssertionFailure() << "node " << n << " differs";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The walk a linked tree keeps from frame to frame, built again on the way
+// and finally cleared, gives each node what the pass gives a tree walked
+// afresh every time.
+TEST_F(UpdatePass, KeptWalkGivesWhatThePassGives) {
+    test::LayerTree kept;
+    const std::vector<Node*> walked = BuildLinked(kept);
+    const std::vector<Node*> passed = BuildLinked(tree);
+    FrameWalk walk;
+    BuildFrameWalk(walk, kept.root());
+    for (float t : {0.0f, 0.25f, 0.5f, 1.0f}) {
+        UpdateFrameWalk(walk, t, context);
+        Pass(t);
+        EXPECT_TRUE(SameFrames(walked, passed)) << t;
+        if (t == 0.25f) {
+            const NodeFrame* place = walked[2]->pFrame;
+            BuildFrameWalk(walk, kept.root());
+            EXPECT_EQ(walked[2]->pFrame, place);   // what the render walk reads stays valid
+        }
+    }
+    EXPECT_FLOAT_EQ(FrameOf(*walked[4]).fOpacity, 25);   // half of the fading layer's 50 %
+    ClearFrameWalk(walk);
+    EXPECT_TRUE(SameFrames(walked, passed));
+    for (Node* n : walked) EXPECT_EQ(n->pFrame, n->pOwnFrame.get());
 }
 
 // A layer whose tracks mostly share their sample times, as baked tracks do,
@@ -163,10 +221,7 @@ TEST_F(UpdatePass, WalkComputesWhatEachNodeComputesOnItsOwnTracks) {
         t += frame % 50 == 49 ? -0.7f : frame % 23 == 22 ? 0.4f : frame % 11 == 10 ? 0.0f : 1.0f / 60.0f;
         UpdateFrameWalk(walk, t, context);
         for (Node* node : alone) ComputeNodeTransform(*node, t, otherContext);
-        for (size_t i = 0; i < walked.size(); ++i) {
-            ASSERT_EQ(std::memcmp(&walked[i]->matDraw, &alone[i]->matDraw, sizeof(Matrix4)), 0) << i << " at " << t;
-            ASSERT_EQ(std::memcmp(&walked[i]->fOpacity, &alone[i]->fOpacity, sizeof(float)), 0) << i << " at " << t;
-        }
+        ASSERT_TRUE(SameFrames(walked, alone)) << "at " << t;
     }
     delete otherNoise;
 }

@@ -50,9 +50,9 @@ TEST_F(UpdateStage, LoopUpdatesTheTreeAtTheClampedCompositionTime) {
     tree.InitAll();
 
     FrameAt(5000);   // the clock starts: composition time 0
-    EXPECT_TRUE(Near({layer.matWorld.at(3, 0), layer.matWorld.at(3, 1), 0}, {0, 0, 0}));
+    EXPECT_TRUE(Near({FrameOf(layer).matWorld.at(3, 0), FrameOf(layer).matWorld.at(3, 1), 0.0f}, {0, 0, 0}));
     FrameAt(6500);
-    EXPECT_TRUE(Near({layer.matWorld.at(3, 0), layer.matWorld.at(3, 1), 0}, {75, 150, 0}));
+    EXPECT_TRUE(Near({FrameOf(layer).matWorld.at(3, 0), FrameOf(layer).matWorld.at(3, 1), 0.0f}, {75, 150, 0}));
     EXPECT_TRUE(Near(s.camera.vCameraEye, {0, -250, 0}));
     EXPECT_EQ(s.camera.fCameraFov, 89.99999237f);
     EXPECT_EQ(s.camera.nCameraType, 1);

@@ -23,8 +23,8 @@ void EvaluateValues(const Node& node, float t, NoiseTable*& noise, LayerAt& at) 
     at.vAnchorPoint = values.vAnchorPoint;
     at.qOrientation = values.qOrientation;
     at.fOwnOpacity = values.fOpacity;
-    at.fOpacity = node.fOpacity;
-    at.matDraw = node.matDraw;
+    at.fOpacity = FrameOf(node).fOpacity;
+    at.matDraw = FrameOf(node).matDraw;
 }
 
 std::string Window(const Node& node) { return Number(node.fStartTime) + "-" + Number(node.fEndTime) + " s"; }
@@ -62,8 +62,8 @@ std::string WhyNotDrawn(Inspection& inspection, int index, Node& node, float t) 
         return "objects missing: its file was not found";
     }
     if (kind == LayerKind::kVideo) return "no video frame: the inspector plays no video";
-    if (flat && !FlatLayerShowsAt(node.fOpacity)) {
-        return "opacity " + Number(node.fOpacity) + " % is below 1 % (flat layer)";
+    if (flat && !FlatLayerShowsAt(FrameOf(node).fOpacity)) {
+        return "opacity " + Number(FrameOf(node).fOpacity) + " % is below 1 % (flat layer)";
     }
     return "not drawn";
 }

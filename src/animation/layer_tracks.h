@@ -9,6 +9,7 @@
 #include "animation/track_evaluation.h"
 #include "model/node.h"
 #include "model/node_tracks.h"
+#include "model/numeric.h"
 
 namespace mova {
 
@@ -36,6 +37,10 @@ struct LayerTracks {
     uint8_t nShared = 0;
     uint8_t nLeader = 0;
     TrackCursor cursor[kTrackCount];
+    // Track nLeader's first sample time and samples per second (its search
+    // hints), which predict where a seek lands.
+    float fLeaderFirstTime = 0.0f;
+    float fLeaderPerSecond = 0.0f;
     OrientationSegment orientation;   // of the orientation track's cursor
 
     bool Animated(int k) const { return (nAnimated >> k) & 1u; }
@@ -100,8 +105,11 @@ inline LayerTracks WalkLayerTracksOf(const Node& node) {
         shared |= 1u << k;
     }
     if (std::popcount(shared) >= 2) {
+        const Track& track = node.*(kNodeTracks[leader].track);
         tracks.nShared = static_cast<uint8_t>(shared);
         tracks.nLeader = static_cast<uint8_t>(leader);
+        tracks.fLeaderFirstTime = track.fFirstSampleTime;
+        tracks.fLeaderPerSecond = track.fSamplesPerSecond;
     }
     return tracks;
 }
@@ -111,11 +119,27 @@ inline void StoreCursors(const LayerTracks& tracks, const Node& node) {
     for (int k = 0; k < kTrackCount; ++k) (node.*(kNodeTracks[k].track)).nSearchCursor = tracks.cursor[k].nCursor;
 }
 
-// PrefetchSamples for each of the layer's tracks with samples in order.
-inline void PrefetchLayerSamples(const LayerTracks& tracks) {
-    const unsigned read = tracks.nAscending & tracks.nAnimated;
+// PrefetchSamples for each of the layer's tracks with samples in order. At
+// time `t` the tracks of shared times are asked for where the spacing of
+// their samples puts `t` instead, when that is not near their cursor: after
+// a seek the cursors point at the wrong samples.
+inline void PrefetchLayerSamples(const LayerTracks& tracks, float t) {
+    uint32_t ask = tracks.nAscending;
+    if (tracks.nShared && tracks.fLeaderPerSecond > 0) {
+        const TrackCursor& leader = tracks.cursor[tracks.nLeader];
+        const float position = (t - tracks.fLeaderFirstTime) * tracks.fLeaderPerSecond;
+        if (position >= 1.0f && position + 1.0f < static_cast<float>(leader.nCount)) {
+            const uint32_t lower = static_cast<uint32_t>(TruncToInt32(position));
+            if (lower + 2 < leader.nCursor || lower > leader.nCursor + 1) {
+                for (int k = 0; k < kTrackCount; ++k) {
+                    if (tracks.Shares(k)) MOVA_PREFETCH(tracks.cursor[k].pSamples + lower);
+                }
+                ask &= ~static_cast<uint32_t>(tracks.nShared);
+            }
+        }
+    }
     for (int k = 0; k < kTrackCount; ++k) {
-        if ((read >> k) & 1u) PrefetchSamples(tracks.cursor[k]);
+        if ((ask >> k) & 1u) PrefetchSamples(tracks.cursor[k]);
     }
 }
 

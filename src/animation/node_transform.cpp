@@ -73,16 +73,14 @@ struct SharedSegment {
 
 // A time outside the remembered segments (a seek) is searched for on the
 // first track alone; at or beyond the ends each track reads its own.
-SharedSegment FindSharedSegment(const Node& node, LayerTracks& tracks, float t) {
+SharedSegment FindSharedSegment(LayerTracks& tracks, float t) {
     SharedSegment s;
     if (!tracks.nShared) return s;
     TrackCursor& leader = tracks.cursor[tracks.nLeader];
     s.end = RememberedSegment(leader, t);
     if (s.end == 0) {
-        const Track& track = node.*(kNodeTracks[tracks.nLeader].track);
-        track.nSearchCursor = leader.nCursor;
-        const SampleBracket b = FindSamples(track, 0.0f, t);
-        leader.nCursor = track.nSearchCursor;
+        const SampleBracket b =
+            FindSamplesFrom(leader, tracks.fLeaderFirstTime, tracks.fLeaderPerSecond, 0.0f, t);
         if (b.lower < 0 || b.upper < 0) return s;
         s.end = static_cast<size_t>(b.upper);
     }
@@ -172,7 +170,7 @@ LayerValues EvaluateValues(const Node& node, LayerTracks& tracks, const LayerSta
         v.fOpacity = alpha.x;
         return v;
     }
-    const SharedSegment shared = FindSharedSegment(node, tracks, t);
+    const SharedSegment shared = FindSharedSegment(tracks, t);
     Evaluate(node, tracks, kPosTrack, t, shared, v.vPosition, noise);
     v.vRotation.z = EvaluateAngle(node, tracks, kRotateTrack, t, shared, statics.vRotate.z, 2, noise);
     v.vRotation.x = EvaluateAngle(node, tracks, kRotateXTrack, t, shared, statics.vRotate.x, 0, noise);
@@ -296,7 +294,7 @@ Node* OpacitySource(const Node& node) {
 void ComputeNodeTransform(Node& node, float t, AnimationContext& context) {
     LayerTracks tracks = LayerTracksOf(node);
     const LayerStatics statics = LayerStaticsOf(node);
-    PrefetchLayerSamples(tracks);
+    PrefetchLayerSamples(tracks, t);
     const Node* source = OpacitySource(node);
     LayerSlot slot{tracks, statics, node.pParent ? &FrameOf(*node.pParent) : nullptr,
                    source ? &FrameOf(*source) : nullptr, WritableFrameOf(node), node.bIsCamera};

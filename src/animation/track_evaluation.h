@@ -175,6 +175,11 @@ bool SamplesAscending(std::span<const SerialSample> samples, size_t from = 0);
 // all of them miss. Remembers where it ended.
 SampleBracket FindSamples(const Track& track, float shift, float time);
 
+// FindSamples on a cursor, given the track's first sample time and samples
+// per second (the hints of PrepareSampleSearch): the same bracket, the
+// cursor moved where the track's would be.
+SampleBracket FindSamplesFrom(TrackCursor& cursor, float firstTime, float perSecond, float shift, float time);
+
 // Asks for the pair of samples the track's last search ended on, which the
 // next search reads first, and the sample after it, which playback reads
 // when it moves on to the next segment, so that the waits for several

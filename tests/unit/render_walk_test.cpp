@@ -41,9 +41,11 @@ void Build(test::LayerTree& tree) {
 }
 
 // Every host call of a resource walk and a frame's drawing at each of
-// `times`, through the walks' orders or through the tree itself.
-std::vector<std::string> Frames(bool throughWalk, std::initializer_list<float> times) {
+// `times`, through the walks' orders or through the tree itself, the host
+// refusing about `refusedPercent` of the creates.
+std::vector<std::string> Frames(bool throughWalk, std::initializer_list<float> times, int refusedPercent = 0) {
     RecReset();
+    if (refusedPercent > 0) RecFailCreatesAtRandom(7, refusedPercent);
     HostApi host = test::RecordingHostApi();
     test::LayerTree tree{1280, 720};
     Build(tree);
@@ -74,10 +76,14 @@ std::vector<std::string> Frames(bool throughWalk, std::initializer_list<float> t
     return calls;
 }
 
+// Refused creates leave layers without their objects for a frame or more:
+// the walk's steps must take the objects once they exist, and no sooner.
 TEST(RenderWalk, MakesTheSameHostCallsAsTheTreeWalks) {
-    const std::vector<std::string> expected = Frames(false, {1.0f, 3.0f, 5.0f, 3.0f});
-    ASSERT_GT(expected.size(), 20u);
-    EXPECT_EQ(Frames(true, {1.0f, 3.0f, 5.0f, 3.0f}), expected);
+    for (int refused : {0, 50}) {
+        const std::vector<std::string> expected = Frames(false, {1.0f, 3.0f, 5.0f, 3.0f, 1.0f}, refused);
+        ASSERT_GT(expected.size(), 20u);
+        EXPECT_EQ(Frames(true, {1.0f, 3.0f, 5.0f, 3.0f, 1.0f}, refused), expected) << refused;
+    }
 }
 
 }  // namespace

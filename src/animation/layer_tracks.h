@@ -31,11 +31,16 @@ struct LayerTracks {
     uint8_t nAnimated = 0;    // IsAnimated
     uint8_t nInSegment = 0;   // RemembersSegment
     uint8_t nAscending = 0;   // samples in order: their cursor is worth prefetching
-    // Tracks with the samples' times of track nLeader, to the bit (a layer's
-    // tracks baked at one rate): one search and one fraction serve them all.
-    // All of them RemembersSegment; none when fewer than two share.
+    // Tracks with as many samples as track nLeader, most often at the same
+    // times (a layer's tracks baked at one rate): one search and one
+    // fraction serve those whose times match in the segment read. All of
+    // them RemembersSegment; none when fewer than two.
     uint8_t nShared = 0;
     uint8_t nLeader = 0;
+    // Of those, the tracks whose times match track nLeader's in the segment
+    // ending at sample nMatchedEnd (0: none yet).
+    uint8_t nMatched = 0;
+    uint32_t nMatchedEnd = 0;
     TrackCursor cursor[kTrackCount];
     // Track nLeader's first sample time and samples per second (its search
     // hints), which predict where a seek lands.
@@ -88,20 +93,9 @@ inline LayerTracks LayerTracksOf(const Node& node) {
     return tracks;
 }
 
-namespace detail {
-
-inline bool SameTimes(const TrackCursor& a, const TrackCursor& b) {
-    if (a.nCount != b.nCount) return false;
-    for (uint32_t i = 0; i < a.nCount; ++i) {
-        if (std::bit_cast<uint32_t>(a.pSamples[i].fTime) != std::bit_cast<uint32_t>(b.pSamples[i].fTime)) return false;
-    }
-    return true;
-}
-
-}  // namespace detail
-
-// LayerTracksOf with the tracks of shared sample times found, for a frame's
-// walk: it compares every sample time once, when the walk is built.
+// LayerTracksOf with the tracks that may share their sample times found,
+// for a frame's walk: those with as many samples as the first animated track
+// that remembers its segment (each frame checks the two times it reads).
 inline LayerTracks WalkLayerTracksOf(const Node& node) {
     LayerTracks tracks = LayerTracksOf(node);
     int leader = -1;
@@ -110,7 +104,7 @@ inline LayerTracks WalkLayerTracksOf(const Node& node) {
         if (!tracks.Animated(k) || !tracks.InSegment(k) || tracks.cursor[k].nCount < 2) continue;
         if (leader < 0) {
             leader = k;
-        } else if (!detail::SameTimes(tracks.cursor[leader], tracks.cursor[k])) {
+        } else if (tracks.cursor[k].nCount != tracks.cursor[leader].nCount) {
             continue;
         }
         shared |= 1u << k;

@@ -60,35 +60,62 @@ void EvaluateFully(const Node& node, LayerTracks& tracks, int k, float t, Vec3* 
     tracks.cursor[k].nCursor = track.nSearchCursor;
 }
 
-// The segment in which this frame reads the layer's tracks of shared sample
-// times, found on the first of them, and the fraction of the way through
-// it; `end` 0 when the time lies outside the segment of the frame before
-// and the one after it.
+// The segment in which this frame reads the layer's tracks of one sample
+// count, found on the first of them, with its two sample times and the
+// fraction of the way through it; `end` 0 when the time lies at or beyond
+// the ends. A track whose samples at `end - 1` and `end` have the same
+// times, to the bit, has the same segment at that time (it is unique in
+// ascending samples) and the same fraction, so it reads its two samples and
+// nothing else; any other reads its own way.
 struct SharedSegment {
     size_t end = 0;
     float f = 0.0f;
+    uint32_t nTracks = 0;   // the tracks whose times match the first's there
 
-    bool Holds(const LayerTracks& tracks, int k) const { return end != 0 && tracks.Shares(k); }
+    bool Holds(int k) const { return (nTracks >> k) & 1u; }
 };
 
-// A time outside the remembered segments (a seek) is searched for on the
-// first track alone; at or beyond the ends each track reads its own.
+// The tracks of tracks.nShared whose samples at `end - 1` and `end` have the
+// times of the first's, to the bit. Kept for the segment, as a segment is
+// read by several frames in a row.
+uint32_t TracksMatchingAt(LayerTracks& tracks, size_t end) {
+    if (tracks.nMatchedEnd == end) return tracks.nMatched;
+    const SerialSample* leader = tracks.cursor[tracks.nLeader].pSamples;
+    const uint32_t lo = std::bit_cast<uint32_t>(leader[end - 1].fTime);
+    const uint32_t hi = std::bit_cast<uint32_t>(leader[end].fTime);
+    uint32_t matched = 0;
+    for (int k = 0; k < kTrackCount; ++k) {
+        if (!tracks.Shares(k)) continue;
+        const SerialSample* samples = tracks.cursor[k].pSamples;
+        if (std::bit_cast<uint32_t>(samples[end - 1].fTime) == lo && std::bit_cast<uint32_t>(samples[end].fTime) == hi) {
+            matched |= 1u << k;
+        }
+    }
+    tracks.nMatchedEnd = static_cast<uint32_t>(end);
+    tracks.nMatched = static_cast<uint8_t>(matched);
+    return matched;
+}
+
+// A time outside the remembered segment (a seek) is searched for on the
+// first track alone.
 SharedSegment FindSharedSegment(LayerTracks& tracks, float t) {
     SharedSegment s;
     if (!tracks.nShared) return s;
     TrackCursor& leader = tracks.cursor[tracks.nLeader];
-    s.end = RememberedSegment(leader, t);
-    if (s.end == 0) {
+    size_t end = RememberedSegment(leader, t);
+    if (end == 0) {
         const SampleBracket b =
             FindSamplesFrom(leader, tracks.fLeaderFirstTime, tracks.fLeaderPerSecond, 0.0f, t);
         if (b.lower < 0 || b.upper < 0) return s;
-        s.end = static_cast<size_t>(b.upper);
+        end = static_cast<size_t>(b.upper);
     }
-    s.f = SegmentFraction(leader.pSamples[s.end - 1], leader.pSamples[s.end], t);
+    s.end = end;
+    s.f = SegmentFraction(leader.pSamples[end - 1], leader.pSamples[end], t);
+    s.nTracks = TracksMatchingAt(tracks, end);
     return s;
 }
 
-// Track `k` of shared times read in the shared segment: its cursor follows.
+// Track `k` read in the shared segment: its cursor follows.
 const TrackCursor& FollowShared(LayerTracks& tracks, int k, const SharedSegment& shared) {
     TrackCursor& cursor = tracks.cursor[k];
     cursor.nCursor = static_cast<uint32_t>(shared.end);
@@ -101,7 +128,7 @@ const TrackCursor& FollowShared(LayerTracks& tracks, int k, const SharedSegment&
 MOVA_ALWAYS_INLINE void Evaluate(const Node& node, LayerTracks& tracks, int k, float t,
                                  const SharedSegment& shared, Vec3& value, NoiseTable*& noise) {
     if (!tracks.Animated(k)) return;
-    if (shared.Holds(tracks, k)) {
+    if (shared.Holds(k)) {
         ReadSegment(FollowShared(tracks, k, shared), shared.end, shared.f, value);
         return;
     }
@@ -116,7 +143,7 @@ MOVA_ALWAYS_INLINE float EvaluateAngle(const Node& node, LayerTracks& tracks, in
                                        const SharedSegment& shared, float staticValue, int component,
                                        NoiseTable*& noise) {
     if (!tracks.Animated(k)) return staticValue;
-    if (shared.Holds(tracks, k)) {
+    if (shared.Holds(k)) {
         return ReadSegmentComponent(FollowShared(tracks, k, shared), shared.end, shared.f, component);
     }
     float angle;
@@ -130,7 +157,7 @@ MOVA_ALWAYS_INLINE float EvaluateAngle(const Node& node, LayerTracks& tracks, in
 Quaternion EvaluateOrientation(const Node& node, LayerTracks& tracks, float t, const SharedSegment& shared,
                                NoiseTable*& noise) {
     const int k = kOrientationTrack;
-    if (shared.Holds(tracks, k)) {
+    if (shared.Holds(k)) {
         return ReadOrientationSegment(FollowShared(tracks, k, shared), tracks.orientation, shared.end, shared.f);
     }
     Quaternion q;

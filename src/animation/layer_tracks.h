@@ -46,13 +46,6 @@ struct LayerTracks {
     // hints), which predict where a seek lands.
     float fLeaderFirstTime = 0.0f;
     float fLeaderPerSecond = 0.0f;
-    // What reading the orientation track the whole way reads besides its
-    // samples: the track's record and its last pair of rotations (null:
-    // none). Only a track that does not remember its segment (an
-    // expression, a video layer, samples out of order) is read that way
-    // every frame.
-    const Track* pOrientation = nullptr;
-    const OrientationPair* pOrientationPair = nullptr;
     OrientationSegment orientation;   // of the orientation track's cursor
 
     bool Animated(int k) const { return (nAnimated >> k) & 1u; }
@@ -86,10 +79,6 @@ inline LayerTracks LayerTracksOf(const Node& node) {
         if (RemembersSegment(node, track)) tracks.nInSegment |= bit;
         if (track.bSamplesAscending) tracks.nAscending |= bit;
     }
-    if (tracks.Animated(kOrientationTrack)) {
-        tracks.pOrientation = &node.trackOrientation;
-        tracks.pOrientationPair = node.trackOrientation.pOrientationPair.get();
-    }
     return tracks;
 }
 
@@ -122,19 +111,6 @@ inline LayerTracks WalkLayerTracksOf(const Node& node) {
 // Hands the cursors back to the node's tracks.
 inline void StoreCursors(const LayerTracks& tracks, const Node& node) {
     for (int k = 0; k < kTrackCount; ++k) (node.*(kNodeTracks[k].track)).nSearchCursor = tracks.cursor[k].nCursor;
-}
-
-// Asks for the orientation track's record and pair, where the frame reads
-// them: for a track read the whole way every frame.
-inline void PrefetchOrientationState(const LayerTracks& tracks) {
-    if (!tracks.pOrientation || tracks.InSegment(kOrientationTrack)) return;
-    const char* track = reinterpret_cast<const char*>(tracks.pOrientation);
-    MOVA_PREFETCH(track);
-    MOVA_PREFETCH(track + sizeof(Track) - 1);
-    if (const char* pair = reinterpret_cast<const char*>(tracks.pOrientationPair)) {
-        MOVA_PREFETCH(pair);
-        MOVA_PREFETCH(pair + sizeof(OrientationPair) - 1);
-    }
 }
 
 // PrefetchSamples for each of the layer's animated tracks with samples in

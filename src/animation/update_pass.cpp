@@ -113,7 +113,6 @@ void UpdateFrameWalk(FrameWalk& walk, float t, AnimationContext& context) {
     for (size_t i = 0; i < count; ++i) {
         if (i + kSamplesAhead < count && entries[i + kSamplesAhead].bAnimated) {
             PrefetchLayerSamples(tracks[i + kSamplesAhead], t);
-            PrefetchOrientationState(tracks[i + kSamplesAhead]);
         }
         WalkEntry& entry = entries[i];
         if (entry.bAnimated || entry.bDirty) {

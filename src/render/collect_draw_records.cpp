@@ -4,7 +4,6 @@
 
 #include "model/numeric.h"
 #include "model/resource_path.h"
-#include "platform/compiler.h"
 #include "render/node_resources.h"
 
 namespace mova {
@@ -58,16 +57,6 @@ bool Hidden(const DrawStep& step, const DrawTraversal& traversal) {
     return !InWindow(step.fStartTime, step.fEndTime, traversal.fCompositionTime);
 }
 
-// The results a step's record is made of lie in the update's order, not the
-// drawing's: asked for this many steps ahead.
-constexpr size_t kStepsAhead = 8;
-
-void PrefetchResults(const DrawStep& step) {
-    const char* results = reinterpret_cast<const char*>(&step.pFrame->matDraw);
-    MOVA_PREFETCH(results);
-    MOVA_PREFETCH(results + sizeof(Matrix4) + sizeof(float) - 1);
-}
-
 }  // namespace
 
 bool InTimeWindow(const Node& node, float time) {
@@ -99,7 +88,6 @@ void CollectDrawRecords(RenderWalk& walk, const DrawTraversal& traversal) {
     uint32_t* pending = walk.vecPending.data();
     size_t depth = 0;
     for (size_t i = 0; i < count;) {
-        if (i + kStepsAhead < count) PrefetchResults(steps[i + kStepsAhead]);
         while (depth > 0 && steps[pending[depth - 1]].nEnd <= i) QueueLayer(steps[pending[--depth]], traversal);
         if (Hidden(steps[i], traversal)) {
             i = steps[i].nEnd;

@@ -3,11 +3,13 @@
 // packed together so that the walk reads them without the node record.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "animation/track_evaluation.h"
 #include "model/node.h"
 #include "model/node_tracks.h"
+#include "model/numeric.h"
 
 namespace mova {
 
@@ -29,10 +31,26 @@ struct LayerTracks {
     uint8_t nAnimated = 0;    // IsAnimated
     uint8_t nInSegment = 0;   // RemembersSegment
     uint8_t nAscending = 0;   // samples in order: their cursor is worth prefetching
+    // Tracks with as many samples as track nLeader, most often at the same
+    // times (a layer's tracks baked at one rate): one search and one
+    // fraction serve those whose times match in the segment read. All of
+    // them RemembersSegment; none when fewer than two.
+    uint8_t nShared = 0;
+    uint8_t nLeader = 0;
+    // Of those, the tracks whose times match track nLeader's in the segment
+    // ending at sample nMatchedEnd (0: none yet).
+    uint8_t nMatched = 0;
+    uint32_t nMatchedEnd = 0;
     TrackCursor cursor[kTrackCount];
+    // Track nLeader's first sample time and samples per second (its search
+    // hints), which predict where a seek lands.
+    float fLeaderFirstTime = 0.0f;
+    float fLeaderPerSecond = 0.0f;
+    OrientationSegment orientation;   // of the orientation track's cursor
 
     bool Animated(int k) const { return (nAnimated >> k) & 1u; }
     bool InSegment(int k) const { return (nInSegment >> k) & 1u; }
+    bool Shares(int k) const { return (nShared >> k) & 1u; }
 };
 
 // What the transform reads of a layer's static values, which a track that
@@ -64,16 +82,58 @@ inline LayerTracks LayerTracksOf(const Node& node) {
     return tracks;
 }
 
+// LayerTracksOf with the tracks that may share their sample times found,
+// for a frame's walk: those with as many samples as the first animated track
+// that remembers its segment (each frame checks the two times it reads).
+inline LayerTracks WalkLayerTracksOf(const Node& node) {
+    LayerTracks tracks = LayerTracksOf(node);
+    int leader = -1;
+    uint32_t shared = 0;
+    for (int k = 0; k < kTrackCount; ++k) {
+        if (!tracks.Animated(k) || !tracks.InSegment(k) || tracks.cursor[k].nCount < 2) continue;
+        if (leader < 0) {
+            leader = k;
+        } else if (tracks.cursor[k].nCount != tracks.cursor[leader].nCount) {
+            continue;
+        }
+        shared |= 1u << k;
+    }
+    if (std::popcount(shared) >= 2) {
+        const Track& track = node.*(kNodeTracks[leader].track);
+        tracks.nShared = static_cast<uint8_t>(shared);
+        tracks.nLeader = static_cast<uint8_t>(leader);
+        tracks.fLeaderFirstTime = track.fFirstSampleTime;
+        tracks.fLeaderPerSecond = track.fSamplesPerSecond;
+    }
+    return tracks;
+}
+
 // Hands the cursors back to the node's tracks.
 inline void StoreCursors(const LayerTracks& tracks, const Node& node) {
     for (int k = 0; k < kTrackCount; ++k) (node.*(kNodeTracks[k].track)).nSearchCursor = tracks.cursor[k].nCursor;
 }
 
-// PrefetchSamples for each of the layer's tracks with samples in order.
-inline void PrefetchLayerSamples(const LayerTracks& tracks) {
-    const unsigned read = tracks.nAscending & tracks.nAnimated;
+// PrefetchSamples for each of the layer's animated tracks with samples in
+// order. At time `t` the tracks of shared times are asked for where the
+// spacing of their samples puts `t` instead, when that is not near their
+// cursor: after a seek the cursors point at the wrong samples.
+inline void PrefetchLayerSamples(const LayerTracks& tracks, float t) {
+    uint32_t ask = tracks.nAscending & tracks.nAnimated;
+    if (tracks.nShared && tracks.fLeaderPerSecond > 0) {
+        const TrackCursor& leader = tracks.cursor[tracks.nLeader];
+        const float position = (t - tracks.fLeaderFirstTime) * tracks.fLeaderPerSecond;
+        if (position >= 1.0f && position + 1.0f < static_cast<float>(leader.nCount)) {
+            const uint32_t lower = static_cast<uint32_t>(TruncToInt32(position));
+            if (lower + 2 < leader.nCursor || lower > leader.nCursor + 1) {
+                for (int k = 0; k < kTrackCount; ++k) {
+                    if (tracks.Shares(k)) MOVA_PREFETCH(tracks.cursor[k].pSamples + lower);
+                }
+                ask &= ~static_cast<uint32_t>(tracks.nShared);
+            }
+        }
+    }
     for (int k = 0; k < kTrackCount; ++k) {
-        if ((read >> k) & 1u) PrefetchSamples(tracks.cursor[k]);
+        if ((ask >> k) & 1u) PrefetchSamples(tracks.cursor[k]);
     }
 }
 

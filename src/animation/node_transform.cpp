@@ -60,23 +60,110 @@ void EvaluateFully(const Node& node, LayerTracks& tracks, int k, float t, Vec3* 
     tracks.cursor[k].nCursor = track.nSearchCursor;
 }
 
-// Evaluates track `k` into `value` when the track is animated.
-void Evaluate(const Node& node, LayerTracks& tracks, int k, float t, Vec3& value, NoiseTable*& noise) {
+// The segment in which this frame reads the layer's tracks of one sample
+// count, found on the first of them, with its two sample times and the
+// fraction of the way through it; `end` 0 when the time lies at or beyond
+// the ends. A track whose samples at `end - 1` and `end` have the same
+// times, to the bit, has the same segment at that time (it is unique in
+// ascending samples) and the same fraction, so it reads its two samples and
+// nothing else; any other reads its own way.
+struct SharedSegment {
+    size_t end = 0;
+    float f = 0.0f;
+    uint32_t nTracks = 0;   // the tracks whose times match the first's there
+
+    bool Holds(int k) const { return (nTracks >> k) & 1u; }
+};
+
+// The tracks of tracks.nShared whose samples at `end - 1` and `end` have the
+// times of the first's, to the bit. Kept for the segment, as a segment is
+// read by several frames in a row.
+uint32_t TracksMatchingAt(LayerTracks& tracks, size_t end) {
+    if (tracks.nMatchedEnd == end) return tracks.nMatched;
+    const SerialSample* leader = tracks.cursor[tracks.nLeader].pSamples;
+    const uint32_t lo = std::bit_cast<uint32_t>(leader[end - 1].fTime);
+    const uint32_t hi = std::bit_cast<uint32_t>(leader[end].fTime);
+    uint32_t matched = 0;
+    for (int k = 0; k < kTrackCount; ++k) {
+        if (!tracks.Shares(k)) continue;
+        const SerialSample* samples = tracks.cursor[k].pSamples;
+        if (std::bit_cast<uint32_t>(samples[end - 1].fTime) == lo && std::bit_cast<uint32_t>(samples[end].fTime) == hi) {
+            matched |= 1u << k;
+        }
+    }
+    tracks.nMatchedEnd = static_cast<uint32_t>(end);
+    tracks.nMatched = static_cast<uint8_t>(matched);
+    return matched;
+}
+
+// A time outside the remembered segment (a seek) is searched for on the
+// first track alone.
+SharedSegment FindSharedSegment(LayerTracks& tracks, float t) {
+    SharedSegment s;
+    if (!tracks.nShared) return s;
+    TrackCursor& leader = tracks.cursor[tracks.nLeader];
+    size_t end = RememberedSegment(leader, t);
+    if (end == 0) {
+        const SampleBracket b =
+            FindSamplesFrom(leader, tracks.fLeaderFirstTime, tracks.fLeaderPerSecond, 0.0f, t);
+        if (b.lower < 0 || b.upper < 0) return s;
+        end = static_cast<size_t>(b.upper);
+    }
+    s.end = end;
+    s.f = SegmentFraction(leader.pSamples[end - 1], leader.pSamples[end], t);
+    s.nTracks = TracksMatchingAt(tracks, end);
+    return s;
+}
+
+// Track `k` read in the shared segment: its cursor follows.
+const TrackCursor& FollowShared(LayerTracks& tracks, int k, const SharedSegment& shared) {
+    TrackCursor& cursor = tracks.cursor[k];
+    cursor.nCursor = static_cast<uint32_t>(shared.end);
+    return cursor;
+}
+
+// Evaluates track `k` into `value` when the track is animated. Inline, as
+// is EvaluateAngle: a layer reads seven tracks this way every frame, most
+// of them inside the segment of the frame before.
+MOVA_ALWAYS_INLINE void Evaluate(const Node& node, LayerTracks& tracks, int k, float t,
+                                 const SharedSegment& shared, Vec3& value, NoiseTable*& noise) {
     if (!tracks.Animated(k)) return;
+    if (shared.Holds(k)) {
+        ReadSegment(FollowShared(tracks, k, shared), shared.end, shared.f, value);
+        return;
+    }
     if (tracks.InSegment(k) && EvaluateInSegment(tracks.cursor[k], t, value)) return;
     EvaluateFully(node, tracks, k, t, &value, nullptr, noise);
 }
 
 // A single-angle track starts from zero: an animated rotation replaces the
-// static one.
-float EvaluateAngle(const Node& node, LayerTracks& tracks, int k, float t, float staticValue,
-                    float Vec3::*component, NoiseTable*& noise) {
+// static one. Only the track's own component (0, 1, 2 for x, y, z) is read
+// between samples, as the other two would be dropped.
+MOVA_ALWAYS_INLINE float EvaluateAngle(const Node& node, LayerTracks& tracks, int k, float t,
+                                       const SharedSegment& shared, float staticValue, int component,
+                                       NoiseTable*& noise) {
     if (!tracks.Animated(k)) return staticValue;
-    Vec3 value;
-    if (!(tracks.InSegment(k) && EvaluateInSegment(tracks.cursor[k], t, value))) {
-        EvaluateFully(node, tracks, k, t, &value, nullptr, noise);
+    if (shared.Holds(k)) {
+        return ReadSegmentComponent(FollowShared(tracks, k, shared), shared.end, shared.f, component);
     }
-    return value.*component;
+    float angle;
+    if (tracks.InSegment(k) && EvaluateComponentInSegment(tracks.cursor[k], t, component, angle)) return angle;
+    Vec3 value;
+    EvaluateFully(node, tracks, k, t, &value, nullptr, noise);
+    return component == 0 ? value.x : component == 1 ? value.y : value.z;
+}
+
+// The animated orientation.
+Quaternion EvaluateOrientation(const Node& node, LayerTracks& tracks, float t, const SharedSegment& shared,
+                               NoiseTable*& noise) {
+    const int k = kOrientationTrack;
+    if (shared.Holds(k)) {
+        return ReadOrientationSegment(FollowShared(tracks, k, shared), tracks.orientation, shared.end, shared.f);
+    }
+    Quaternion q;
+    if (tracks.InSegment(k) && EvaluateOrientationInSegment(tracks.cursor[k], tracks.orientation, t, q)) return q;
+    EvaluateFully(node, tracks, k, t, nullptr, &q, noise);
+    return q;
 }
 
 Quaternion StaticOrientation(const LayerStatics& statics) {
@@ -89,8 +176,9 @@ Quaternion StaticOrientation(const LayerStatics& statics) {
 // it stays static.
 void EvaluateCameraValues(const Node& node, LayerTracks& tracks, const LayerStatics& statics, float t,
                           NoiseTable*& noise, LayerValues& v) {
-    Evaluate(node, tracks, kAnchorPointTrack, t, v.vAnchorPoint, noise);
-    Evaluate(node, tracks, kPosTrack, t, v.vPosition, noise);
+    const SharedSegment none;
+    Evaluate(node, tracks, kAnchorPointTrack, t, none, v.vAnchorPoint, noise);
+    Evaluate(node, tracks, kPosTrack, t, none, v.vPosition, noise);
     v.vRotation = statics.vRotate;
     v.qOrientation = StaticOrientation(statics);
 }
@@ -109,20 +197,21 @@ LayerValues EvaluateValues(const Node& node, LayerTracks& tracks, const LayerSta
         v.fOpacity = alpha.x;
         return v;
     }
-    Evaluate(node, tracks, kPosTrack, t, v.vPosition, noise);
-    v.vRotation.z = EvaluateAngle(node, tracks, kRotateTrack, t, statics.vRotate.z, &Vec3::z, noise);
-    v.vRotation.x = EvaluateAngle(node, tracks, kRotateXTrack, t, statics.vRotate.x, &Vec3::x, noise);
-    v.vRotation.y = EvaluateAngle(node, tracks, kRotateYTrack, t, statics.vRotate.y, &Vec3::y, noise);
-    Evaluate(node, tracks, kScaleTrack, t, v.vScale, noise);
-    Evaluate(node, tracks, kAnchorPointTrack, t, v.vAnchorPoint, noise);
+    const SharedSegment shared = FindSharedSegment(tracks, t);
+    Evaluate(node, tracks, kPosTrack, t, shared, v.vPosition, noise);
+    v.vRotation.z = EvaluateAngle(node, tracks, kRotateTrack, t, shared, statics.vRotate.z, 2, noise);
+    v.vRotation.x = EvaluateAngle(node, tracks, kRotateXTrack, t, shared, statics.vRotate.x, 0, noise);
+    v.vRotation.y = EvaluateAngle(node, tracks, kRotateYTrack, t, shared, statics.vRotate.y, 1, noise);
+    Evaluate(node, tracks, kScaleTrack, t, shared, v.vScale, noise);
+    Evaluate(node, tracks, kAnchorPointTrack, t, shared, v.vAnchorPoint, noise);
     if (upright) {
         // The default quaternion.
     } else if (tracks.Animated(kOrientationTrack)) {
-        EvaluateFully(node, tracks, kOrientationTrack, t, nullptr, &v.qOrientation, noise);
+        v.qOrientation = EvaluateOrientation(node, tracks, t, shared, noise);
     } else {
         v.qOrientation = StaticOrientation(statics);
     }
-    Evaluate(node, tracks, kAlphaTrack, t, alpha, noise);
+    Evaluate(node, tracks, kAlphaTrack, t, shared, alpha, noise);
     v.fOpacity = alpha.x;
     return v;
 }
@@ -232,7 +321,7 @@ Node* OpacitySource(const Node& node) {
 void ComputeNodeTransform(Node& node, float t, AnimationContext& context) {
     LayerTracks tracks = LayerTracksOf(node);
     const LayerStatics statics = LayerStaticsOf(node);
-    PrefetchLayerSamples(tracks);
+    PrefetchLayerSamples(tracks, t);
     const Node* source = OpacitySource(node);
     LayerSlot slot{tracks, statics, node.pParent ? &FrameOf(*node.pParent) : nullptr,
                    source ? &FrameOf(*source) : nullptr, WritableFrameOf(node), node.bIsCamera};

@@ -55,6 +55,17 @@ Quaternion PairOrientation(const Track& track, const SerialSample& lo, const Ser
     return SlerpAt(arc, pair->qLower, pair->qUpper, f);
 }
 
+// The segment ending at sample `end` entered: its lower sample's rotation is
+// the upper one of the segment before it, when that is the one held.
+void EnterSegment(OrientationSegment& segment, const SerialSample& lo, const SerialSample& hi, size_t end) {
+    const Quaternion q1 = segment.nEnd != 0 && segment.nEnd + 1 == end ? segment.qUpper : SampleOrientation(lo);
+    const Quaternion q2 = SampleOrientation(hi);
+    segment.arc = SlerpArcOf(q1, q2);
+    segment.qLower = q1;
+    segment.qUpper = q2;
+    segment.nEnd = static_cast<uint32_t>(end);
+}
+
 // Wiggles add to the vector; a time product replaces the sample reading
 // altogether. Answers whether the samples are to be read.
 bool ApplyExpression(const ExprState& x, float t, Vec3* vector, NoiseTable*& noise) {
@@ -120,6 +131,20 @@ bool SamplesAscending(std::span<const SerialSample> samples, size_t from) {
     return true;
 }
 
+Quaternion ReadOrientationSegment(const TrackCursor& cursor, OrientationSegment& segment, size_t end, float f) {
+    if (segment.nEnd != end) EnterSegment(segment, cursor.pSamples[end - 1], cursor.pSamples[end], end);
+    return SlerpAt(segment.arc, segment.qLower, segment.qUpper, f);
+}
+
+bool EvaluateOrientationInSegment(TrackCursor& cursor, OrientationSegment& segment, float t,
+                                  Quaternion& orientation) {
+    const size_t end = RememberedSegment(cursor, t);
+    if (end == 0) return false;
+    orientation = ReadOrientationSegment(cursor, segment, end,
+                                         SegmentFraction(cursor.pSamples[end - 1], cursor.pSamples[end], t));
+    return true;
+}
+
 namespace {
 
 // True when `upper` is the first of `count` samples later than `time`: with
@@ -139,26 +164,25 @@ SampleBracket BracketEndingAt(size_t upper, size_t count) {
 }
 
 // The first sample later than `time` if the samples were exactly evenly spaced.
-size_t PredictedEnd(const Track& track, float shift, float time) {
-    double position = (static_cast<double>(time) - shift - track.fFirstSampleTime) * track.fSamplesPerSecond;
+size_t PredictedEnd(size_t count, float firstTime, float perSecond, float shift, float time) {
+    double position = (static_cast<double>(time) - shift - firstTime) * perSecond;
     if (!(position >= 0)) return 0;
     int32_t index = TruncToInt32(position);
-    size_t count = track.vecSamples.size();
     if (index < 0 || static_cast<size_t>(index) >= count) return count;
     return static_cast<size_t>(index) + 1;
 }
 
 }  // namespace
 
-SampleBracket FindSamples(const Track& track, float shift, float time) {
-    const SerialSample* samples = track.vecSamples.data();
-    const size_t count = track.vecSamples.size();
-    size_t end = track.nSearchCursor;
+SampleBracket FindSamplesFrom(TrackCursor& cursor, float firstTime, float perSecond, float shift, float time) {
+    const SerialSample* samples = cursor.pSamples;
+    const size_t count = cursor.nCount;
+    size_t end = cursor.nCursor;
     if (EndsAt(samples, count, shift, time, end)) return BracketEndingAt(end, count);
     if (!EndsAt(samples, count, shift, time, ++end)) {
         end = count + 1;
-        if (track.fSamplesPerSecond > 0) {
-            size_t predicted = PredictedEnd(track, shift, time);
+        if (perSecond > 0) {
+            size_t predicted = PredictedEnd(count, firstTime, perSecond, shift, time);
             // Rounding in the times puts the end at most one sample off.
             // (No guess below the first sample: the index must not wrap.)
             const size_t below = predicted > 0 ? predicted - 1 : predicted;
@@ -171,12 +195,19 @@ SampleBracket FindSamples(const Track& track, float shift, float time) {
         }
     }
     if (end > count) {
-        SampleBracket b = BisectSamples(track.vecSamples, shift, time);
+        SampleBracket b = BisectSamples({samples, count}, shift, time);
         if (b.lower < 0 && b.upper < 0) return b;
         end = static_cast<size_t>(b.lower + 1);
     }
-    track.nSearchCursor = static_cast<uint32_t>(end);
+    cursor.nCursor = static_cast<uint32_t>(end);
     return BracketEndingAt(end, count);
+}
+
+SampleBracket FindSamples(const Track& track, float shift, float time) {
+    TrackCursor cursor = CursorOf(track);
+    const SampleBracket b = FindSamplesFrom(cursor, track.fFirstSampleTime, track.fSamplesPerSecond, shift, time);
+    track.nSearchCursor = cursor.nCursor;
+    return b;
 }
 
 void PrepareSampleSearch(Track& track) {

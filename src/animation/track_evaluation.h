@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "animation/matrix_math.h"
 #include "animation/noise.h"
 #include "model/node.h"
 #include "model/node_tracks.h"
@@ -41,34 +42,94 @@ inline bool RemembersSegment(const Node& node, const Track& track) {
     return !track.pExprState && !node.bIsMp4 && track.bSamplesAscending;
 }
 
+// The upper sample of the segment that holds `t`, when that is the segment
+// of the cursor's last search or the one after it (the cursor then moves
+// there); 0 when `t` lies elsewhere, or before the first sample or from the
+// last one on, which EvaluateTrack handles. For a track for which
+// RemembersSegment holds.
+inline size_t RememberedSegment(TrackCursor& cursor, float t) {
+    const SerialSample* samples = cursor.pSamples;
+    const size_t count = cursor.nCount;
+    const float shift = 0.0f;   // added all the same: a sample time of -0 becomes +0, as there
+    size_t end = cursor.nCursor;
+    if (end == 0 || end >= count || !(samples[end - 1].fTime + shift <= t)) return 0;
+    if (!(samples[end].fTime + shift > t)) {
+        ++end;
+        if (end >= count || !(samples[end - 1].fTime + shift <= t) || !(samples[end].fTime + shift > t)) {
+            return 0;
+        }
+        cursor.nCursor = static_cast<uint32_t>(end);
+    }
+    return end;
+}
+
+// How far `t` lies from sample `lo` towards `hi`, as EvaluateTrack forms it.
+inline float SegmentFraction(const SerialSample& lo, const SerialSample& hi, float t) {
+    const float shift = 0.0f;
+    float loTime = lo.fTime + shift;
+    return (t - loTime) / ((hi.fTime + shift) - loTime);
+}
+
+// The value between samples end - 1 and end at fraction `f`, as EvaluateTrack
+// forms it (and one component of it, 0, 1, 2 for x, y, z).
+inline void ReadSegment(const TrackCursor& cursor, size_t end, float f, Vec3& vector) {
+    const SerialSample& lo = cursor.pSamples[end - 1];
+    const SerialSample& hi = cursor.pSamples[end];
+    vector.x = lo.vData.x + (hi.vData.x - lo.vData.x) * f;
+    vector.y = lo.vData.y + (hi.vData.y - lo.vData.y) * f;
+    vector.z = lo.vData.z + (hi.vData.z - lo.vData.z) * f;
+}
+
+inline float ReadSegmentComponent(const TrackCursor& cursor, size_t end, float f, int component) {
+    const Vec3& lo = cursor.pSamples[end - 1].vData;
+    const Vec3& hi = cursor.pSamples[end].vData;
+    const float a = component == 0 ? lo.x : component == 1 ? lo.y : lo.z;
+    const float b = component == 0 ? hi.x : component == 1 ? hi.y : hi.z;
+    return a + (b - a) * f;
+}
+
 // What EvaluateTrack does for most vector tracks in most frames, inline: a
 // track for which RemembersSegment holds, read at a time inside the segment
 // of its last search or the one after it. Writes `vector` exactly as
 // EvaluateTrack would and answers true; answers false, having written
 // nothing, when the time lies elsewhere.
 inline bool EvaluateInSegment(TrackCursor& cursor, float t, Vec3& vector) {
-    const SerialSample* samples = cursor.pSamples;
-    const size_t count = cursor.nCount;
-    const float shift = 0.0f;   // added all the same: a sample time of -0 becomes +0, as there
-    size_t end = cursor.nCursor;
-    // Between two samples only: the ends are EvaluateTrack's.
-    if (end == 0 || end >= count || !(samples[end - 1].fTime + shift <= t)) return false;
-    if (!(samples[end].fTime + shift > t)) {
-        ++end;
-        if (end >= count || !(samples[end - 1].fTime + shift <= t) || !(samples[end].fTime + shift > t)) {
-            return false;
-        }
-        cursor.nCursor = static_cast<uint32_t>(end);
-    }
-    const SerialSample& lo = samples[end - 1];
-    const SerialSample& hi = samples[end];
-    float loTime = lo.fTime + shift;
-    float f = (t - loTime) / ((hi.fTime + shift) - loTime);
-    vector.x = lo.vData.x + (hi.vData.x - lo.vData.x) * f;
-    vector.y = lo.vData.y + (hi.vData.y - lo.vData.y) * f;
-    vector.z = lo.vData.z + (hi.vData.z - lo.vData.z) * f;
+    const size_t end = RememberedSegment(cursor, t);
+    if (end == 0) return false;
+    ReadSegment(cursor, end, SegmentFraction(cursor.pSamples[end - 1], cursor.pSamples[end], t), vector);
     return true;
 }
+
+// EvaluateInSegment for one component (0, 1, 2 for x, y, z) alone, into
+// `value`: the same bits as that component of the vector.
+inline bool EvaluateComponentInSegment(TrackCursor& cursor, float t, int component, float& value) {
+    const size_t end = RememberedSegment(cursor, t);
+    if (end == 0) return false;
+    const float f = SegmentFraction(cursor.pSamples[end - 1], cursor.pSamples[end], t);
+    value = ReadSegmentComponent(cursor, end, f, component);
+    return true;
+}
+
+// The two samples of one segment of an orientation track turned into
+// rotations, with the arc that joins them: formed when playback enters the
+// segment, then read by every frame inside it. Kept with the track's cursor
+// and recognised by the segment's place, so it holds only while the samples
+// stay as they are (as long as the cursor's pointer to them).
+struct OrientationSegment {
+    uint32_t nEnd = 0;   // the segment's upper sample; 0: nothing formed yet
+    SlerpArc arc;
+    Quaternion qLower;
+    Quaternion qUpper;
+};
+
+// EvaluateInSegment for an orientation track: writes the orientation
+// EvaluateTrack would write and answers true, or answers false, having
+// written nothing.
+bool EvaluateOrientationInSegment(TrackCursor& cursor, OrientationSegment& segment, float t,
+                                  Quaternion& orientation);
+
+// The orientation between samples end - 1 and end at fraction `f`.
+Quaternion ReadOrientationSegment(const TrackCursor& cursor, OrientationSegment& segment, size_t end, float f);
 
 // EvaluateInSegment on the track's own cursor, for a track taken as it is.
 inline bool EvaluateInRememberedSegment(const Node& node, const Track& track, float t, Vec3& vector) {
@@ -113,6 +174,11 @@ bool SamplesAscending(std::span<const SerialSample> samples, size_t from = 0);
 // samples predicts, each checked against the samples, and bisects only when
 // all of them miss. Remembers where it ended.
 SampleBracket FindSamples(const Track& track, float shift, float time);
+
+// FindSamples on a cursor, given the track's first sample time and samples
+// per second (the hints of PrepareSampleSearch): the same bracket, the
+// cursor moved where the track's would be.
+SampleBracket FindSamplesFrom(TrackCursor& cursor, float firstTime, float perSecond, float shift, float time);
 
 // Asks for the pair of samples the track's last search ended on, which the
 // next search reads first, and the sample after it, which playback reads

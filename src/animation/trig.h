@@ -18,6 +18,7 @@
 
 #include "model/numeric.h"
 #include "platform/compiler.h"
+#include "platform/double_pair.h"
 
 namespace mova {
 
@@ -73,6 +74,24 @@ MOVA_ALWAYS_INLINE double CosineKernel(double r) {
     const double z = r * r;
     return 1 + z * (-0.5 + z * (1.0 / 24 + z * (-1.0 / 720 + z * (1.0 / 40320 +
                     z * (-1.0 / 3628800 + z * (1.0 / 479001600.0))))));
+}
+
+// Both kernels at once, the same steps in two lanes: the results of
+// SineKernel and CosineKernel to the bit.
+struct Kernels {
+    double sine, cosine;
+};
+
+MOVA_ALWAYS_INLINE Kernels SineCosineKernels(double r) {
+    const double z = r * r;
+    DoublePair p = MakePair(1.0 / 6227020800.0, 1.0 / 479001600.0);
+    p = MakePair(-1.0 / 39916800, -1.0 / 3628800) + z * p;
+    p = MakePair(1.0 / 362880, 1.0 / 40320) + z * p;
+    p = MakePair(-1.0 / 5040, -1.0 / 720) + z * p;
+    p = MakePair(1.0 / 120, 1.0 / 24) + z * p;
+    p = MakePair(-1.0 / 6, -0.5) + z * p;
+    p = MakePair(1.0, 1.0) + z * p;
+    return {r * First(p), Second(p)};
 }
 
 // atan(k/8), k = 0..8.
@@ -131,7 +150,8 @@ MOVA_ALWAYS_INLINE void SineCosine(float x, float& sine, float& cosine) {
         return;
     }
     const trig::Reduced a = trig::Reduce(x);
-    const double s = trig::SineKernel(a.r), c = trig::CosineKernel(a.r);
+    const trig::Kernels k = trig::SineCosineKernels(a.r);
+    const double s = k.sine, c = k.cosine;
     switch (a.n & 3) {
         case 0: sine = static_cast<float>(s), cosine = static_cast<float>(c); break;
         case 1: sine = static_cast<float>(c), cosine = static_cast<float>(-s); break;

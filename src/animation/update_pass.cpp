@@ -12,7 +12,7 @@ namespace {
 
 // How far ahead the walk asks for a layer's samples: far enough that their
 // wait overlaps the layers computed in between.
-constexpr size_t kSamplesAhead = 6;
+constexpr size_t kSamplesAhead = 16;
 
 void AddToWalk(FrameWalk& walk, Node& node, int32_t parent) {
     const bool aboveAnimated = parent >= 0 && walk.vecEntries[static_cast<size_t>(parent)].bAnimated;
@@ -24,7 +24,7 @@ void AddToWalk(FrameWalk& walk, Node& node, int32_t parent) {
     entry.bDirty = node.bTransformDirty;
     entry.bIsCamera = node.bIsCamera;
     walk.vecEntries.push_back(entry);
-    walk.vecTracks.push_back(LayerTracksOf(node));
+    walk.vecTracks.push_back(WalkLayerTracksOf(node));
     walk.vecStatics.push_back(LayerStaticsOf(node));
     for (Node* child : node.vecChildren) AddToWalk(walk, *child, place);
 }
@@ -108,11 +108,11 @@ void UpdateFrameWalk(FrameWalk& walk, float t, AnimationContext& context) {
     NodeFrame* frames = walk.vecFrames.data();
     const size_t count = walk.vecEntries.size();
     for (size_t i = 0; i < count && i < kSamplesAhead; ++i) {
-        if (entries[i].bAnimated) PrefetchLayerSamples(tracks[i]);
+        if (entries[i].bAnimated) PrefetchLayerSamples(tracks[i], t);
     }
     for (size_t i = 0; i < count; ++i) {
         if (i + kSamplesAhead < count && entries[i + kSamplesAhead].bAnimated) {
-            PrefetchLayerSamples(tracks[i + kSamplesAhead]);
+            PrefetchLayerSamples(tracks[i + kSamplesAhead], t);
         }
         WalkEntry& entry = entries[i];
         if (entry.bAnimated || entry.bDirty) {

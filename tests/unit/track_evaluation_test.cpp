@@ -304,6 +304,60 @@ TEST(SampleSearch, RememberedSegmentsFindWhatTheBisectionFinds) {
     }
 }
 
+// The segment readings that a frame's walk keeps beside its cursors (one
+// component of a vector, an orientation with its rotations and arc formed
+// on entering a segment) against the full evaluation, to the bit, over
+// playback that steps, stands still, jumps and reverses: samples repeated
+// (the arc too short for its sine), turned by a full turn (the quaternion
+// negated) and far apart.
+TEST(SampleSearch, SegmentsKeptBesideTheCursorReadWhatTheFullEvaluationReads) {
+    std::mt19937 random(11u);
+    std::uniform_real_distribution<float> angle(-400.0f, 400.0f);
+    std::uniform_int_distribution<int> kind(0, 3);
+    for (int round = 0; round < 60; ++round) {
+        Node node;
+        Track track;
+        std::vector<Keyframe> keys;
+        float time = 0.0f;
+        Vec3 previous{};
+        for (int i = 0; i < 2 + round % 23; ++i) {
+            time += round % 2 ? 1.0f / 30.0f : 0.01f + 0.1f * static_cast<float>(kind(random));
+            Vec3 v{angle(random), angle(random), angle(random)};
+            if (i > 0 && kind(random) == 0) v = previous;
+            if (i > 0 && kind(random) == 1) v = {previous.x + 360.0f, previous.y, previous.z};
+            track.vecSamples.push_back({time, v});
+            previous = v;
+        }
+        PrepareSampleSearch(track);
+        track.pOrientationPair = std::make_unique<OrientationPair>();
+        TrackCursor cursor = CursorOf(track);
+        OrientationSegment segment;
+        float t = -0.1f;
+        for (int query = 0; query < 300; ++query) {
+            const int move = query % 17;
+            t = move == 16 ? t - 0.3f : move == 8 ? t : move == 12 ? t + 0.5f : t + 1.0f / 60.0f;
+            Vec3 full{};
+            Quaternion fullOrientation;
+            NoiseTable* noise = nullptr;
+            EvaluateTrack(node, track, keys, t, &full, nullptr, noise);
+            EvaluateTrack(node, track, keys, t, nullptr, &fullOrientation, noise);
+            Quaternion kept;
+            if (EvaluateOrientationInSegment(cursor, segment, t, kept)) {
+                ASSERT_EQ(std::memcmp(&kept, &fullOrientation, sizeof(Quaternion)), 0) << round << " at " << t;
+                const float components[3] = {full.x, full.y, full.z};
+                for (int c = 0; c < 3; ++c) {
+                    float value = 0;
+                    ASSERT_TRUE(EvaluateComponentInSegment(cursor, t, c, value));
+                    ASSERT_EQ(std::memcmp(&value, &components[c], sizeof(float)), 0) << round << " at " << t;
+                }
+            } else {
+                // As the walk does: the full search moves the cursor.
+                cursor.nCursor = track.nSearchCursor;
+            }
+        }
+    }
+}
+
 TEST(SampleSearch, OnlyFiniteNonDecreasingTimesCountAsAscending) {
     auto times = [](std::initializer_list<float> list) {
         std::vector<SerialSample> samples;

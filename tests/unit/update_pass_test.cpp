@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "animation/frame_walk.h"
+#include "animation/node_transform.h"
 #include "animation/update_pass.h"
 #include "layer_tree.h"
+#include "model/node_tracks.h"
 
 namespace mova {
 namespace {
@@ -169,6 +172,58 @@ TEST_F(UpdatePass, KeptWalkGivesWhatThePassGives) {
     ClearFrameWalk(walk);
     EXPECT_TRUE(SameFrames(walked, passed));
     for (Node* n : walked) EXPECT_EQ(n->pFrame, n->pOwnFrame.get());
+}
+
+// A layer whose tracks mostly share their sample times, as baked tracks do,
+// and some that do not (other times, one time moved, one sample only); a
+// wiggle makes one track leave the shared reading.
+void FillTracks(Node& node, uint32_t seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> value(-200.0f, 200.0f);
+    for (int k = 0; k < 8; ++k) {
+        Track& track = node.*(kNodeTracks[k].track);
+        const int samples = k == 6 ? 1 : 40;
+        for (int i = 0; i < samples; ++i) {
+            float time = static_cast<float>(i) / 30.0f;
+            if (k == 2) time = static_cast<float>(i) / 24.0f;
+            if (k == 4 && i == 7) time += 0.001f;
+            track.vecSamples.push_back({time, {value(random), value(random), value(random)}});
+        }
+    }
+    if (seed % 2) {
+        node.trackAlpha.strExpression = "wiggle(2, 5)";
+    }
+}
+
+// The frame's walk, which reads tracks of shared times in one segment,
+// against every node computed on its own tracks, to the bit, over playback
+// that steps, stands, jumps ahead and back.
+TEST_F(UpdatePass, WalkComputesWhatEachNodeComputesOnItsOwnTracks) {
+    test::LayerTree other;
+    std::vector<Node*> walked, alone;
+    for (int i = 0; i < 6; ++i) {
+        Node& parentA = i < 3 ? tree.root() : *walked[static_cast<size_t>(i - 3)];
+        Node& parentB = i < 3 ? other.root() : *alone[static_cast<size_t>(i - 3)];
+        walked.push_back(&tree.Add(parentA));
+        alone.push_back(&other.Add(parentB));
+        FillTracks(*walked.back(), static_cast<uint32_t>(i));
+        FillTracks(*alone.back(), static_cast<uint32_t>(i));
+    }
+    tree.InitAll();
+    other.InitAll();
+    FrameWalk walk;
+    BuildFrameWalk(walk, tree.root());
+    EXPECT_NE(walk.vecTracks[1].nShared, 0);
+    NoiseTable* otherNoise = nullptr;
+    AnimationContext otherContext{camera, 720, otherNoise};
+    float t = -0.05f;
+    for (int frame = 0; frame < 200; ++frame) {
+        t += frame % 50 == 49 ? -0.7f : frame % 23 == 22 ? 0.4f : frame % 11 == 10 ? 0.0f : 1.0f / 60.0f;
+        UpdateFrameWalk(walk, t, context);
+        for (Node* node : alone) ComputeNodeTransform(*node, t, otherContext);
+        ASSERT_TRUE(SameFrames(walked, alone)) << "at " << t;
+    }
+    delete otherNoise;
 }
 
 }  // namespace

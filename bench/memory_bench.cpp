@@ -7,10 +7,14 @@
 //                  samples each, beyond the static layers, per sample
 //   LoadPeak       the most the heap held during the load (document buffer,
 //                  libxml2's tree and the composition), over the document size
+//   KeptBlocks     what an unload keeps of the samples' blocks for the next
+//                  load, after the side data composition's load
 //   FrameAllocs    allocations per frame in steady playback (MovaMainLoop and
 //                  MovaMainRender), over 600 frames
 //
-// The counts do not depend on time; each benchmark measures once.
+// The counts do not depend on time; each benchmark measures once. Every
+// measured load starts without sample blocks kept from an earlier one, so
+// that it counts all that it needs itself.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +24,7 @@
 #include "bench_host.h"
 #include "counting_malloc.h"
 #include "generator.h"
+#include "model/arena_blocks.h"
 #include "model/reader.h"
 #include "session/lifecycle.h"
 #include "session/player.h"
@@ -31,11 +36,13 @@ using namespace mova;
 struct LoadFigures {
     int64_t nHeld = 0;   // by the loaded, linked composition
     int64_t nPeak = 0;   // during the load, beyond what was held before it
+    int64_t nKept = 0;   // of the samples' blocks, after the unload
 };
 
 LoadFigures Measure(const bench::DocumentFiles& files) {
     Session s;
     s.host = bench::QuietHostApi();
+    ReleaseSpareArenaBlocks();
     const int64_t before = bench::Heap().nBytes;
     bench::ResetPeak();
     bool hasVideo = false;
@@ -43,6 +50,7 @@ LoadFigures Measure(const bench::DocumentFiles& files) {
     if (s.pRoot) LinkComposition(s, hasVideo);
     LoadFigures figures{bench::Heap().nBytes - before, bench::Heap().nPeakBytes - before};
     UnloadComposition(s);
+    figures.nKept = static_cast<int64_t>(SpareArenaBytes());
     return figures;
 }
 
@@ -83,6 +91,13 @@ void LoadPeak(benchmark::State& state) {
     state.counters["peak_per_file_byte"] = static_cast<double>(figures.nPeak) / documentBytes;
 }
 
+void KeptBlocks(benchmark::State& state) {
+    const auto& files = bench::WrittenDocument(Shape(state.range(0), true, true), bench::BenchFolder());
+    LoadFigures figures;
+    for (auto _ : state) figures = Measure(files);
+    state.counters["kept_MB"] = static_cast<double>(figures.nKept) / 1e6;
+}
+
 void FrameAllocs(benchmark::State& state) {
     const auto& files = bench::WrittenDocument(Shape(state.range(0), true, true), bench::BenchFolder());
     auto s = std::make_unique<Session>();
@@ -115,6 +130,7 @@ void FrameAllocs(benchmark::State& state) {
 BENCHMARK(NodeBytes)->ArgName("layers")->Arg(1000)->Iterations(1);
 BENCHMARK(SampleBytes)->ArgName("layers")->Arg(1000)->Iterations(1);
 BENCHMARK(LoadPeak)->ArgNames({"layers", "side"})->Args({1000, 0})->Args({1000, 1})->Iterations(1);
+BENCHMARK(KeptBlocks)->ArgName("layers")->Arg(1000)->Iterations(1);
 BENCHMARK(FrameAllocs)->ArgName("layers")->Arg(1000)->Iterations(1);
 
 }  // namespace

@@ -16,12 +16,17 @@ namespace {
 // the rest of a block to the next one wastes at most its own size. Blocks of
 // 2 MiB and more are aligned to large pages and ask for them where the
 // system gives them on request: a large composition's samples fill fresh
-// memory, and their page faults were most of its load.
+// memory, and their page faults were most of its load. A block kept from an
+// earlier load may be larger than asked; the arena then uses all of it.
 constexpr size_t kFirstBlockSamples = 1024;
 constexpr size_t kLargestBlockSamples = platform::kLargePageBytes / sizeof(SerialSample);
 constexpr size_t kMostSamples = PTRDIFF_MAX / sizeof(SerialSample);
 
 }  // namespace
+
+SampleArena::~SampleArena() {
+    for (const ArenaBlock& block : vecBlocks) GiveBackArenaBlock(block);
+}
 
 SerialSample* SampleArena::Reserve(TrackSamples& samples, size_t more) {
     const size_t have = samples.size();
@@ -42,16 +47,13 @@ void SampleArena::Commit(TrackSamples& samples, size_t written) {
 
 void SampleArena::StartBlock(size_t atLeast) {
     const size_t samples = std::max(std::clamp(nHeldSamples, kFirstBlockSamples, kLargestBlockSamples), atLeast);
-    const size_t bytes = samples * sizeof(SerialSample);
-    const bool large = samples >= kLargestBlockSamples && platform::LargePagesOnRequest();
-    const std::align_val_t alignment{large ? platform::kLargePageBytes : alignof(std::max_align_t)};
-    std::unique_ptr<unsigned char, BlockDeleter> block(static_cast<unsigned char*>(::operator new(bytes, alignment)),
-                                                        BlockDeleter{alignment});
-    if (large) platform::AdviseLargePages(block.get(), bytes);
-    vecBlocks.push_back(std::move(block));
-    pFree = reinterpret_cast<SerialSample*>(vecBlocks.back().get());
-    pEnd = pFree + samples;
-    nHeldSamples += samples;
+    vecBlocks.reserve(vecBlocks.size() + 1);   // so that the block, once had, is never lost
+    const ArenaBlock block = TakeArenaBlock(samples * sizeof(SerialSample));
+    vecBlocks.push_back(block);
+    const size_t held = block.nBytes / sizeof(SerialSample);
+    pFree = reinterpret_cast<SerialSample*>(block.pBytes);
+    pEnd = pFree + held;
+    nHeldSamples += held;
 }
 
 }  // namespace mova

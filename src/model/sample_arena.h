@@ -1,14 +1,14 @@
 // The samples of one loaded composition, in a few large blocks: each
 // track's samples together, the tracks in the order they were read (a
 // layer's tracks side by side, the layers in document order). The root node
-// owns it, so that every path that frees a tree frees its samples with it.
+// owns it, so that every path that frees a tree frees its samples with it;
+// its blocks then go back to be reused by the next load (arena_blocks.h).
 #pragma once
 
 #include <cstddef>
-#include <memory>
-#include <new>
 #include <vector>
 
+#include "model/arena_blocks.h"
 #include "model/track_samples.h"
 
 namespace mova {
@@ -16,6 +16,7 @@ namespace mova {
 class SampleArena {
 public:
     SampleArena() = default;
+    ~SampleArena();
     SampleArena(const SampleArena&) = delete;
     SampleArena& operator=(const SampleArena&) = delete;
 
@@ -32,14 +33,10 @@ public:
     void Commit(TrackSamples& samples, size_t written);
 
 private:
-    struct BlockDeleter {
-        std::align_val_t alignment;
-        void operator()(unsigned char* block) const { ::operator delete(block, alignment); }
-    };
     void StartBlock(size_t atLeast);
 
     // Left uninitialised: every sample a view sees is written before it is.
-    std::vector<std::unique_ptr<unsigned char, BlockDeleter>> vecBlocks;
+    std::vector<ArenaBlock> vecBlocks;
     SerialSample* pFree = nullptr;   // where the newest block's free space begins
     SerialSample* pEnd = nullptr;    // the newest block's end
     size_t nHeldSamples = 0;

@@ -5,6 +5,7 @@
 
 #include "platform/compiler.h"
 #include "log/log.h"
+#include "model/arena_blocks.h"
 #include "session/player.h"
 
 namespace {
@@ -57,6 +58,14 @@ void Guarded(const char* name, Fn&& fn) noexcept {
 }
 
 mova::Session& S() { return mova::TheSession(); }
+
+// The sample blocks kept for the next load go back to the system when the
+// library is unloaded (its static objects are destroyed at exit and when a
+// process unloads the DLL or shared object). A composition unloaded later
+// still finds the store (it is never destroyed) and fills it again.
+struct SpareBlocksRelease {
+    ~SpareBlocksRelease() { mova::ReleaseSpareArenaBlocks(); }
+} gSpareBlocksRelease;
 
 }  // namespace
 

@@ -1,0 +1,105 @@
+// Loads of the side data documents on a host that holds its packed files in
+// memory, without a benchmark library, so that the same program builds for
+// Linux and for 32-bit Windows (run under wine), where the system's heap
+// gives back large blocks on every free and maps them fresh for the next.
+//
+//   mova_load_rounds [rounds]
+//
+// Rounds alternate between loads that find the sample blocks the previous
+// unload kept and loads after an unload whose blocks all went back to the
+// system (as every load did before blocks were kept), then the same document
+// without its side data file (the load minus this is what the side data
+// costs) and a plain read of the side data file through the host. The program
+// prints, per document, the medians over the rounds of each round's median in
+// milliseconds (wall time), then the fastest of each, as CSV:
+//   layers,kept_ms,released_ms,alone_ms,plain_ms,kept_min_ms,released_min_ms,alone_min_ms,plain_min_ms
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench_host.h"
+#include "generator.h"
+#include "model/arena_blocks.h"
+#include "model/reader.h"
+#include "session/lifecycle.h"
+#include "session/session.h"
+
+namespace {
+
+using namespace mova;
+using Clock = std::chrono::steady_clock;
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// One load and link, in milliseconds, and its unload; `release` gives the
+// kept blocks back to the system after it.
+double TimedLoad(Session& s, const bench::DocumentFiles& files, bool release) {
+    bool hasVideo = false;
+    const Clock::time_point start = Clock::now();
+    s.pRoot = LoadComposition(s.host, files.strXmlPath, hasVideo);
+    if (s.pRoot) LinkComposition(s, hasVideo);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    UnloadComposition(s);
+    if (release) ReleaseSpareArenaBlocks();
+    return ms;
+}
+
+double TimedRead(const HostApi& host, const std::string& path) {
+    const Clock::time_point start = Clock::now();
+    bench::PlainRead(host, path);
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    std::printf("layers,kept_ms,released_ms,alone_ms,plain_ms,kept_min_ms,released_min_ms,alone_min_ms,plain_min_ms\n");
+    for (int layers : {100, 1000}) {
+        bench::DocumentShape shape;
+        shape.nLayers = layers;
+        shape.bSideData = true;
+        const bench::DocumentFiles& files = bench::WrittenDocument(shape, bench::BenchFolder());
+        bench::DocumentFiles alone;
+        alone.strXmlPath = bench::BenchFolder() + "alone" + std::to_string(layers) + ".xml";
+        alone.doc.strXml = files.doc.strXml;
+        std::string bytes = files.doc.strXml;
+        if (FILE* f = std::fopen(alone.strXmlPath.c_str(), "wb")) {
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+        }
+        Session s;
+        s.host = bench::InMemoryFilesHostApi();
+        const int loads = layers >= 1000 ? 8 : 40;
+        const std::function<double()> ways[4] = {
+            [&] { return TimedLoad(s, files, false); },
+            [&] { return TimedLoad(s, files, true); },
+            [&] { return TimedLoad(s, alone, false); },
+            [&] { return TimedRead(s.host, files.strDataPath); },
+        };
+        std::vector<double> rounded[4], fastest[4];
+        for (int round = 0; round < rounds; ++round) {
+            for (int way = 0; way < 4; ++way) {
+                ways[way]();   // leaves the state the timed ones start from
+                std::vector<double> times;
+                for (int i = 0; i < loads; ++i) times.push_back(ways[way]());
+                rounded[way].push_back(Median(times));
+                fastest[way].push_back(*std::min_element(times.begin(), times.end()));
+            }
+        }
+        std::printf("%d", layers);
+        for (const auto& r : rounded) std::printf(",%.3f", Median(r));
+        for (const auto& f : fastest) std::printf(",%.3f", *std::min_element(f.begin(), f.end()));
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    return 0;
+}

@@ -116,8 +116,9 @@ inline void StoreCursors(const LayerTracks& tracks, const Node& node) {
 // PrefetchSamples for each of the layer's animated tracks with samples in
 // order. At time `t` the tracks of shared times are asked for where the
 // spacing of their samples puts `t` instead, when that is not near their
-// cursor: after a seek the cursors point at the wrong samples.
-inline void PrefetchLayerSamples(const LayerTracks& tracks, float t) {
+// cursor: after a seek the cursors point at the wrong samples. Always
+// inline, as PrefetchSamples is, or the call is dropped.
+MOVA_ALWAYS_INLINE void PrefetchLayerSamples(const LayerTracks& tracks, float t) {
     uint32_t ask = tracks.nAscending & tracks.nAnimated;
     if (tracks.nShared && tracks.fLeaderPerSecond > 0) {
         const TrackCursor& leader = tracks.cursor[tracks.nLeader];

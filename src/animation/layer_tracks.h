@@ -116,7 +116,8 @@ inline void StoreCursors(const LayerTracks& tracks, const Node& node) {
 // PrefetchSamples for each of the layer's animated tracks with samples in
 // order. At time `t` the tracks of shared times are asked for where the
 // spacing of their samples puts `t` instead, when that is not near their
-// cursor: after a seek the cursors point at the wrong samples. Always
+// cursor: after a seek the cursors point at the wrong samples. Both samples
+// of that segment, as one in four pairs straddles two cache lines. Always
 // inline, as PrefetchSamples is, or the call is dropped.
 MOVA_ALWAYS_INLINE void PrefetchLayerSamples(const LayerTracks& tracks, float t) {
     uint32_t ask = tracks.nAscending & tracks.nAnimated;
@@ -127,7 +128,9 @@ MOVA_ALWAYS_INLINE void PrefetchLayerSamples(const LayerTracks& tracks, float t)
             const uint32_t lower = static_cast<uint32_t>(TruncToInt32(position));
             if (lower + 2 < leader.nCursor || lower > leader.nCursor + 1) {
                 for (int k = 0; k < kTrackCount; ++k) {
-                    if (tracks.Shares(k)) MOVA_PREFETCH(tracks.cursor[k].pSamples + lower);
+                    if (!tracks.Shares(k)) continue;
+                    MOVA_PREFETCH(tracks.cursor[k].pSamples + lower);
+                    MOVA_PREFETCH(tracks.cursor[k].pSamples + lower + 1);
                 }
                 ask &= ~static_cast<uint32_t>(tracks.nShared);
             }

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "animation/trig.h"
 #include "model/types.h"
 #include "platform/compiler.h"
 #include "platform/float_quad.h"
@@ -134,9 +135,6 @@ Matrix4 RotationZ(float radians);
 // RotationZ(roll) · RotationX(pitch) · RotationY(yaw): roll first, yaw last.
 Matrix4 YawPitchRollMatrix(float yaw, float pitch, float roll);
 
-// The quaternion of the same rotation, from the half angles.
-Quaternion YawPitchRollQuaternion(float yaw, float pitch, float roll);
-
 // YawPitchRollQuaternion from the sines and cosines of the half angles.
 // Inline, so that a caller passing constants has the exact folds of them
 // made (a product by 1, never one by 0).
@@ -147,6 +145,18 @@ inline Quaternion QuaternionFromHalfAngles(float sy, float cy, float sp, float c
     q.z = cy * cp * sr - sy * sp * cr;
     q.w = cy * cp * cr + sy * sp * sr;
     return q;
+}
+
+// The quaternion of the same rotation, from the half angles. Inline: a
+// layer forms one every frame, and its three sines and cosines, each a
+// chain of dependent steps, then overlap with the work around them; called,
+// the result also came back through memory.
+MOVA_ALWAYS_INLINE Quaternion YawPitchRollQuaternion(float yaw, float pitch, float roll) {
+    float sy, cy, sp, cp, sr, cr;
+    SineCosine(yaw / 2, sy, cy);
+    SineCosine(pitch / 2, sp, cp);
+    SineCosine(roll / 2, sr, cr);
+    return QuaternionFromHalfAngles(sy, cy, sp, cp, sr, cr);
 }
 
 // The rotation of a unit quaternion as a matrix, and back.

@@ -110,7 +110,7 @@ const DepthKey* MergeSortKeys(DepthKey* keys, size_t count) {
 }
 
 void Issue(const DrawList& list, size_t first, size_t end, const Matrix4& matIdentity) {
-    for (size_t i = first; i < end; ++i) ExecuteDrawRecord(*list.vecRecords[i], matIdentity);
+    ExecuteDrawRecords(list.vecRecords.data() + first, end - first, matIdentity);
 }
 
 }  // namespace
@@ -162,8 +162,9 @@ void SortByCameraDistance(RecordPtr* first, size_t count, const Vec3& eye,
         keys[i] = {std::fabs(Depth(*first[i]) - eye.y), static_cast<uint32_t>(i)};
     }
     const DepthKey* sorted = MergeSortKeys(keys.data(), count);
-    for (size_t i = 0; i < count; ++i) scratch[i] = std::move(first[sorted[i].nIndex]);
-    for (size_t i = 0; i < count; ++i) first[i] = std::move(scratch[i]);
+    // Swaps, not moves: the emptied places need no test for a record to destroy.
+    for (size_t i = 0; i < count; ++i) scratch[i].swap(first[sorted[i].nIndex]);
+    for (size_t i = 0; i < count; ++i) first[i].swap(scratch[i]);
 }
 
 void FlushDrawList(DrawList& list, const Vec3& eye, const Matrix4& matIdentity) {

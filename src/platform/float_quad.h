@@ -69,6 +69,23 @@ inline FloatQuad WithFourthZero(FloatQuad q) {
 }
 inline FloatQuad WithFourthOne(FloatQuad q) { return _mm_or_ps(WithFourthZero(q), _mm_setr_ps(0, 0, 0, 1)); }
 
+// Per-lane tallies of comparisons that hold, summed at the end.
+typedef __m128i LaneCounts;
+
+inline LaneCounts NoCounts() { return _mm_setzero_si128(); }
+// The lanes where a > b, or a >= b, counted (a true comparison is all ones, -1).
+inline LaneCounts CountGreater(LaneCounts c, FloatQuad a, FloatQuad b) {
+    return _mm_sub_epi32(c, _mm_castps_si128(_mm_cmpgt_ps(a, b)));
+}
+inline LaneCounts CountAtLeast(LaneCounts c, FloatQuad a, FloatQuad b) {
+    return _mm_sub_epi32(c, _mm_castps_si128(_mm_cmpge_ps(a, b)));
+}
+inline uint32_t Total(LaneCounts c) {
+    c = _mm_add_epi32(c, _mm_shuffle_epi32(c, _MM_SHUFFLE(1, 0, 3, 2)));
+    c = _mm_add_epi32(c, _mm_shuffle_epi32(c, _MM_SHUFFLE(2, 3, 0, 1)));
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(c));
+}
+
 #else
 
 struct FloatQuad {
@@ -133,6 +150,21 @@ inline FloatQuad ZerosUnsigned(FloatQuad q) {
 
 inline FloatQuad WithFourthZero(FloatQuad q) { return {{q.lane[0], q.lane[1], q.lane[2], 0.0f}}; }
 inline FloatQuad WithFourthOne(FloatQuad q) { return {{q.lane[0], q.lane[1], q.lane[2], 1.0f}}; }
+
+struct LaneCounts {
+    uint32_t lane[4];
+};
+
+inline LaneCounts NoCounts() { return {{0, 0, 0, 0}}; }
+inline LaneCounts CountGreater(LaneCounts c, FloatQuad a, FloatQuad b) {
+    for (int i = 0; i < 4; ++i) c.lane[i] += a.lane[i] > b.lane[i];
+    return c;
+}
+inline LaneCounts CountAtLeast(LaneCounts c, FloatQuad a, FloatQuad b) {
+    for (int i = 0; i < 4; ++i) c.lane[i] += a.lane[i] >= b.lane[i];
+    return c;
+}
+inline uint32_t Total(LaneCounts c) { return c.lane[0] + c.lane[1] + c.lane[2] + c.lane[3]; }
 
 #endif
 

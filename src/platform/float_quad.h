@@ -4,20 +4,21 @@
 // of the same scalar operation on the same operands in the same order,
 // rounded the same way, so a quad never changes a result, NaN payloads
 // included; it only shortens four independent computations of one shape.
-// The lane moves and bit tests are exact by nature.
+// The lane moves and bit tests are exact by nature. MOVA_SCALAR_QUADS
+// selects the scalar lanes on x86 too, to compare the two.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(MOVA_SCALAR_QUADS)
 #include <emmintrin.h>
 #endif
 
 namespace mova {
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(MOVA_SCALAR_QUADS)
 
 // Arithmetic through the compilers' vector operators (GCC, clang).
 typedef __m128 FloatQuad;

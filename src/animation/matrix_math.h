@@ -74,10 +74,12 @@ MOVA_ALWAYS_INLINE bool IsFinite(const MatrixRows& m) {
 }
 inline bool IsFinite(const Matrix4& m) { return IsFinite(RowsOf(m)); }
 
-// Every element the identity's, to the bit (no -0).
+// Every element the identity's, to the bit (no -0). The translation first:
+// a layer's world matrix that is not the identity is most often moved.
 MOVA_ALWAYS_INLINE bool IsIdentity(const MatrixRows& m) {
-    return (DifferingLanes(m.row[0], QuadOf(1, 0, 0, 0)) | DifferingLanes(m.row[1], QuadOf(0, 1, 0, 0)) |
-            DifferingLanes(m.row[2], QuadOf(0, 0, 1, 0)) | DifferingLanes(m.row[3], QuadOf(0, 0, 0, 1))) == 0;
+    return DifferingLanes(m.row[3], QuadOf(0, 0, 0, 1)) == 0 &&
+           (DifferingLanes(m.row[0], QuadOf(1, 0, 0, 0)) | DifferingLanes(m.row[1], QuadOf(0, 1, 0, 0)) |
+            DifferingLanes(m.row[2], QuadOf(0, 0, 1, 0))) == 0;
 }
 inline bool IsIdentity(const Matrix4& m) { return IsIdentity(RowsOf(m)); }
 
@@ -178,6 +180,22 @@ inline Quaternion QuaternionProduct(const Quaternion& first, const Quaternion& t
     return r;
 }
 
+// QuaternionProduct on the lanes (x, y, z, w): each component's four
+// products summed left to right with its signs, as there.
+MOVA_ALWAYS_INLINE FloatQuad QuaternionProduct(FloatQuad first, FloatQuad then) {
+    const FloatQuad& a = first;
+    const FloatQuad& b = then;
+    const FloatQuad t1 = Broadcast<3>(b) * a;                     // w2 x1, w2 y1, w2 z1, w2 w1
+    const FloatQuad t2 = Broadcast<0>(b) * Permuted<3, 2, 1, 0>(a);   // + - + -
+    const FloatQuad t3 = Broadcast<1>(b) * Permuted<2, 3, 0, 1>(a);   // + + - -
+    const FloatQuad t4 = Broadcast<2>(b) * Permuted<1, 0, 3, 2>(a);   // - + + -
+    const FloatQuad p1 = Permuted<0, 2, 1, 3>(Shuffle<0, 2, 1, 3>(t1 + t2, t1 - t2));
+    const FloatQuad p2 = Shuffle<0, 1, 2, 3>(p1 + t3, p1 - t3);
+    return Permuted<2, 0, 1, 3>(Shuffle<1, 2, 0, 3>(p2 + t4, p2 - t4));
+}
+
+inline FloatQuad QuadOf(const Quaternion& q) { return QuadOf(q.x, q.y, q.z, q.w); }
+
 // Spherical interpolation from q1 (f = 0) to q2 (f = 1) along the shorter
 // arc, not normalised.
 Quaternion Slerp(const Quaternion& q1, const Quaternion& q2, float f);
@@ -227,9 +245,9 @@ MOVA_ALWAYS_INLINE void RotationRows(FloatQuad q, FloatQuad rows[3]) {
 // (((o[0] * r[0][j] + o[1] * r[1][j]) + o[2] * r[2][j]) + c[j]) + d[j]
 // with o = (-k * s + k) - c.
 MOVA_ALWAYS_INLINE MatrixRows AffineRows(FloatQuad scalingCentre, FloatQuad scaling, FloatQuad rotationCentre,
-                                         const Quaternion& rotation, FloatQuad translation) {
+                                         FloatQuad rotation, FloatQuad translation) {
     FloatQuad r[3];
-    RotationRows(QuadOf(rotation.x, rotation.y, rotation.z, rotation.w), r);
+    RotationRows(rotation, r);
     const FloatQuad& k = scalingCentre;
     const FloatQuad offset = (Negated(k) * scaling + k) - rotationCentre;
     MatrixRows m;
@@ -248,7 +266,7 @@ inline FloatQuad QuadOf(const Vec3& v) { return QuadOf(v.x, v.y, v.z, 0.0f); }
 inline Matrix4 AffineTransformation(const Vec3& scalingCentre, const Vec3& scaling,
                                     const Vec3& rotationCentre, const Quaternion& rotation,
                                     const Vec3& translation) {
-    return MatrixOf(AffineRows(QuadOf(scalingCentre), QuadOf(scaling), QuadOf(rotationCentre), rotation,
+    return MatrixOf(AffineRows(QuadOf(scalingCentre), QuadOf(scaling), QuadOf(rotationCentre), QuadOf(rotation),
                                QuadOf(translation)));
 }
 

@@ -38,9 +38,10 @@ Quaternion RotationOf(float rx, float ry, float rz) {
 // The rotation followed by the orientation. A static orientation of +0
 // degrees is the quaternion (+0, +0, +0, 1) exactly: the product with it is
 // formed with those constants, which the compiler folds where that is exact.
-Quaternion RotationThenOrientation(const Quaternion& rotation, const Quaternion& orientation,
-                                   bool upright) {
-    return upright ? QuaternionProduct(rotation, Quaternion{}) : QuaternionProduct(rotation, orientation);
+FloatQuad RotationThenOrientation(const Quaternion& rotation, const Quaternion& orientation,
+                                  bool upright) {
+    if (upright) return QuadOf(QuaternionProduct(rotation, Quaternion{}));
+    return QuaternionProduct(QuadOf(rotation), QuadOf(orientation));
 }
 
 bool IsUpright(const LayerStatics& statics, const LayerTracks& tracks) {
@@ -225,8 +226,8 @@ bool IsFlatUnderIdentity(const LayerSlot& slot, const LayerValues& v, bool uprig
 // matrix, and the drawing matrix from that.
 void ComputeMatrices(const LayerSlot& slot, const LayerValues& v, bool upright) {
     // The X/Y/Z rotation turns points first, the orientation after it.
-    Quaternion q = RotationThenOrientation(RotationOf(v.vRotation.x, v.vRotation.y, v.vRotation.z),
-                                           v.qOrientation, upright);
+    const FloatQuad q = RotationThenOrientation(RotationOf(v.vRotation.x, v.vRotation.y, v.vRotation.z),
+                                                v.qOrientation, upright);
     // The anchor point is the pivot of scale and rotation and lands on the position.
     const FloatQuad anchor = QuadOf(v.vAnchorPoint);
     const MatrixRows local = AffineRows(anchor, QuadOf(v.vScale), anchor, q, QuadOf(v.vPosition) - anchor);

@@ -250,7 +250,8 @@ protected:
     // A unit quaternion with now and then a special component.
     Quaternion DrawRotation() {
         Quaternion q = YawPitchRollQuaternion(angle_(random_), angle_(random_), angle_(random_));
-        if (random_() % 4 == 0) (&q.x)[random_() % 4] = Draw();
+        float* const parts[] = {&q.x, &q.y, &q.z, &q.w};
+        if (random_() % 4 == 0) *parts[random_() % 4] = Draw();
         return q;
     }
     Matrix4 DrawMatrix() {
@@ -263,7 +264,7 @@ protected:
     std::uniform_real_distribution<float> angle_{-2 * kPi, 2 * kPi};
 };
 
-TEST_F(SpecialValues, ProductAndAffineTransformationAsElementByElement) {
+TEST_F(SpecialValues, ProductsAndAffineTransformationAsElementByElement) {
     for (int round = 0; round < 50000; ++round) {
         const Matrix4 a = DrawMatrix(), b = DrawMatrix();
         ASSERT_TRUE(SameBits(Multiply(a, b), ElementProduct(a, b))) << "product, round " << round;
@@ -272,6 +273,17 @@ TEST_F(SpecialValues, ProductAndAffineTransformationAsElementByElement) {
         const Quaternion q = DrawRotation();
         ASSERT_TRUE(SameBits(AffineTransformation(k, s, c, q, d), ElementAffine(k, s, c, q, d)))
             << "affine, round " << round;
+        // The quaternion product on four lanes against the one written component by component.
+        const Quaternion then = DrawRotation();
+        const Quaternion expected = QuaternionProduct(q, then);
+        float actual[4];
+        StoreQuad(actual, QuaternionProduct(QuadOf(q), QuadOf(then)));
+        const float wanted[4] = {expected.x, expected.y, expected.z, expected.w};
+        for (int i = 0; i < 4; ++i) {
+            if (std::isnan(actual[i]) && std::isnan(wanted[i])) continue;
+            ASSERT_EQ(std::bit_cast<uint32_t>(actual[i]), std::bit_cast<uint32_t>(wanted[i]))
+                << "quaternion product, round " << round << ", component " << i;
+        }
     }
 }
 

@@ -112,6 +112,9 @@ inline FloatQuad operator-(FloatQuad a, FloatQuad b) {
 inline FloatQuad operator*(FloatQuad a, FloatQuad b) {
     return {{a.lane[0] * b.lane[0], a.lane[1] * b.lane[1], a.lane[2] * b.lane[2], a.lane[3] * b.lane[3]}};
 }
+inline FloatQuad operator/(FloatQuad a, FloatQuad b) {
+    return {{a.lane[0] / b.lane[0], a.lane[1] / b.lane[1], a.lane[2] / b.lane[2], a.lane[3] / b.lane[3]}};
+}
 
 template <int A, int B, int C, int D>
 inline FloatQuad Shuffle(FloatQuad a, FloatQuad b) {

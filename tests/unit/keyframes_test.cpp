@@ -1,3 +1,5 @@
+#include <bit>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -133,6 +135,36 @@ SideFile MakeSideFile() {
 }
 
 std::string Data(int32_t offset) { return " data=\"" + std::to_string(offset) + " 0\""; }
+
+// Every component exactly as a float division by 100 rounds it, and every
+// time's bits untouched, whatever they hold.
+TEST_F(ReaderTest, ScaleBlocksDivideTheValuesAndKeepTheTimesToTheBit) {
+    const float nan = std::bit_cast<float>(0x7fa00001u);   // a signalling NaN's payload
+    const float entries[][4] = {
+        {0.0f, 50, 3, 7},
+        {-0.0f, 1e-38f, -1e-45f, 3.4e38f},
+        {1e-40f, 0.7f, 123456.7f, -0.0f},
+        {nan, std::numeric_limits<float>::infinity(), nan, 1},
+    };
+    DataBytes bytes;
+    bytes.Int(0);
+    const int32_t block = bytes.Offset();
+    bytes.Int(4);
+    for (const auto& e : entries) bytes.Floats({e[0], e[1], e[2], e[3]});
+    Tree root = LoadBody("<keyframes_serial category=\"scale\"" + Data(block) + "/>", bytes.bytes());
+    ASSERT_TRUE(root);
+    const auto& samples = root->trackScale.vecSamples;
+    ASSERT_EQ(samples.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        volatile float hundred = 100.0f;   // divided at run time, as the reader does
+        const float* e = entries[i];
+        EXPECT_EQ(std::bit_cast<uint32_t>(samples[i].fTime), std::bit_cast<uint32_t>(e[0]));
+        EXPECT_EQ(std::bit_cast<uint32_t>(samples[i].vData.x), std::bit_cast<uint32_t>(e[1] / hundred));
+        EXPECT_EQ(std::bit_cast<uint32_t>(samples[i].vData.y), std::bit_cast<uint32_t>(e[2] / hundred));
+        EXPECT_EQ(std::bit_cast<uint32_t>(samples[i].vData.z), std::bit_cast<uint32_t>(e[3] / hundred));
+    }
+}
 
 TEST_F(ReaderTest, BlocksOfTheSideDataFile) {
     SideFile f = MakeSideFile();

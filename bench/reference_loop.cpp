@@ -4,7 +4,32 @@
 #include <bit>
 #include <cmath>
 
+#include "platform/platform.h"
+
 namespace mova::bench {
+
+template <typename T>
+T* LargePageAllocator<T>::allocate(size_t n) {
+    const size_t bytes = n * sizeof(T);
+    if (bytes < platform::kLargePageBytes || !platform::LargePagesOnRequest()) {
+        return static_cast<T*>(::operator new(bytes));
+    }
+    void* block = ::operator new(bytes, std::align_val_t{platform::kLargePageBytes});
+    platform::AdviseLargePages(block, bytes);
+    return static_cast<T*>(block);
+}
+
+template <typename T>
+void LargePageAllocator<T>::deallocate(T* p, size_t n) {
+    if (n * sizeof(T) < platform::kLargePageBytes || !platform::LargePagesOnRequest()) {
+        ::operator delete(p);
+    } else {
+        ::operator delete(p, std::align_val_t{platform::kLargePageBytes});
+    }
+}
+
+template struct LargePageAllocator<float>;
+
 namespace {
 
 constexpr float kRadians = 0.017453292f;
@@ -58,6 +83,8 @@ ReferenceLoop::ReferenceLoop(const DocumentShape& shape)
         track.components = CategoryComponents(static_cast<uint32_t>(c));
         if (!track.animated) continue;
         track.cursor.assign(n, 0);
+        track.times.reserve(n * static_cast<size_t>(samples_));
+        track.values.reserve(n * static_cast<size_t>(samples_) * static_cast<size_t>(track.components));
         for (int32_t layer = 1; layer <= layers_; ++layer) {
             for (int32_t s = 0; s < samples_; ++s) {
                 track.times.push_back(SampleTime(shape, s));

@@ -8,12 +8,31 @@
 // the same layers, links, 3D layers, samples and values.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "generator.h"
 
 namespace mova::bench {
+
+// Storage for the loop's samples on the pages the player's sample arena
+// asks for: blocks of 2 MiB and more aligned to large pages and advised to
+// take them. Without it, whether the samples land on large pages depends
+// on what the process freed before (heap memory the player's arena once
+// advised keeps the advice), and the loop's time with it.
+template <typename T>
+struct LargePageAllocator {
+    using value_type = T;
+    LargePageAllocator() = default;
+    template <typename U>
+    LargePageAllocator(const LargePageAllocator<U>&) {}
+    T* allocate(size_t n);
+    void deallocate(T* p, size_t n);
+    template <typename U>
+    bool operator==(const LargePageAllocator<U>&) const { return true; }
+};
 
 class ReferenceLoop {
 public:
@@ -29,8 +48,8 @@ private:
     struct Track {
         bool animated = false;
         int components = 1;
-        std::vector<float> times;      // layer-major: layer i's samples at i * samples
-        std::vector<float> values;     // the same, `components` floats a sample
+        std::vector<float, LargePageAllocator<float>> times;    // layer-major: layer i's samples at i * samples
+        std::vector<float, LargePageAllocator<float>> values;   // the same, `components` floats a sample
         std::vector<uint32_t> cursor;  // per layer: the segment the last frame ended on
     };
     struct Record {

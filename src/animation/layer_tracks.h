@@ -113,28 +113,28 @@ inline void StoreCursors(const LayerTracks& tracks, const Node& node) {
     for (int k = 0; k < kTrackCount; ++k) (node.*(kNodeTracks[k].track)).nSearchCursor = tracks.cursor[k].nCursor;
 }
 
-// PrefetchSamples for each of the layer's animated tracks with samples in
-// order. At time `t` the tracks of shared times are asked for where the
-// spacing of their samples puts `t` instead, when that is not near their
-// cursor: after a seek the cursors point at the wrong samples.
-inline void PrefetchLayerSamples(const LayerTracks& tracks, float t) {
+// Asks for the samples the layer's tracks read at time `t`, so that the
+// waits of several tracks overlap instead of following one another. The
+// tracks of shared times are asked for the two samples of the segment the
+// spacing of their samples puts `t` in (right in playback and after a seek
+// alike; the pair straddles two cache lines one time in four), the others
+// with PrefetchSamples. Always inline, as PrefetchSamples is, or the call
+// is dropped.
+MOVA_ALWAYS_INLINE void PrefetchLayerSamples(const LayerTracks& tracks, float t) {
     uint32_t ask = tracks.nAscending & tracks.nAnimated;
     if (tracks.nShared && tracks.fLeaderPerSecond > 0) {
-        const TrackCursor& leader = tracks.cursor[tracks.nLeader];
         const float position = (t - tracks.fLeaderFirstTime) * tracks.fLeaderPerSecond;
-        if (position >= 1.0f && position + 1.0f < static_cast<float>(leader.nCount)) {
+        if (position >= 0.0f && position + 1.0f < static_cast<float>(tracks.cursor[tracks.nLeader].nCount)) {
             const uint32_t lower = static_cast<uint32_t>(TruncToInt32(position));
-            if (lower + 2 < leader.nCursor || lower > leader.nCursor + 1) {
-                for (int k = 0; k < kTrackCount; ++k) {
-                    if (tracks.Shares(k)) MOVA_PREFETCH(tracks.cursor[k].pSamples + lower);
-                }
-                ask &= ~static_cast<uint32_t>(tracks.nShared);
+            for (uint32_t shared = tracks.nShared; shared != 0; shared &= shared - 1) {
+                const SerialSample* pair = tracks.cursor[std::countr_zero(shared)].pSamples + lower;
+                MOVA_PREFETCH(pair);
+                MOVA_PREFETCH(pair + 1);
             }
+            ask &= ~static_cast<uint32_t>(tracks.nShared);
         }
     }
-    for (int k = 0; k < kTrackCount; ++k) {
-        if ((ask >> k) & 1u) PrefetchSamples(tracks.cursor[k]);
-    }
+    for (; ask != 0; ask &= ask - 1) PrefetchSamples(tracks.cursor[std::countr_zero(ask)]);
 }
 
 }  // namespace mova

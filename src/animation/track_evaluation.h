@@ -186,8 +186,9 @@ SampleBracket FindSamplesFrom(TrackCursor& cursor, float firstTime, float perSec
 // tracks overlap instead of following one another. The middle one lies
 // between the outer two, 32 bytes apart, so it shares a cache line with one
 // of them unless a sample straddles two lines. Only for samples in order.
-// Inline: a few instructions per track.
-inline void PrefetchSamples(const TrackCursor& track) {
+// Always inline: a function that does nothing but prefetch has no effect
+// GCC can see, and a call to it is dropped as dead code, prefetches and all.
+MOVA_ALWAYS_INLINE void PrefetchSamples(const TrackCursor& track) {
     const SerialSample* samples = track.pSamples;
     const size_t count = track.nCount;
     const size_t cursor = track.nCursor;

@@ -93,14 +93,6 @@ Matrix4 YawPitchRollMatrix(float yaw, float pitch, float roll) {
     return Multiply(Multiply(RotationZ(roll), RotationX(pitch)), RotationY(yaw));
 }
 
-Quaternion YawPitchRollQuaternion(float yaw, float pitch, float roll) {
-    float sy, cy, sp, cp, sr, cr;
-    SineCosine(yaw / 2, sy, cy);
-    SineCosine(pitch / 2, sp, cp);
-    SineCosine(roll / 2, sr, cr);
-    return QuaternionFromHalfAngles(sy, cy, sp, cp, sr, cr);
-}
-
 Matrix4 RotationMatrix(const Quaternion& q) {
     float x = q.x, y = q.y, z = q.z, w = q.w;
     return FromRows(1 - 2 * (y * y + z * z), 2 * (x * y + z * w), 2 * (x * z - y * w),

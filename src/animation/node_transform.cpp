@@ -19,8 +19,6 @@ constexpr double kRadiansToDegrees = 57.2957763671875;
 // The permutation of the exchange of y and z.
 constexpr int kExchangeYZ[4] = {0, 2, 1, 3};
 
-Vec3 Minus(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-
 bool IsPositiveZero(float value) { return std::bit_cast<uint32_t>(value) == 0; }
 
 // The rotation of the angles about x, y and z in degrees, as
@@ -40,9 +38,10 @@ Quaternion RotationOf(float rx, float ry, float rz) {
 // The rotation followed by the orientation. A static orientation of +0
 // degrees is the quaternion (+0, +0, +0, 1) exactly: the product with it is
 // formed with those constants, which the compiler folds where that is exact.
-Quaternion RotationThenOrientation(const Quaternion& rotation, const Quaternion& orientation,
-                                   bool upright) {
-    return upright ? QuaternionProduct(rotation, Quaternion{}) : QuaternionProduct(rotation, orientation);
+FloatQuad RotationThenOrientation(const Quaternion& rotation, const Quaternion& orientation,
+                                  bool upright) {
+    if (upright) return QuadOf(QuaternionProduct(rotation, Quaternion{}));
+    return QuaternionProduct(QuadOf(rotation), QuadOf(orientation));
 }
 
 bool IsUpright(const LayerStatics& statics, const LayerTracks& tracks) {
@@ -227,26 +226,32 @@ bool IsFlatUnderIdentity(const LayerSlot& slot, const LayerValues& v, bool uprig
 // matrix, and the drawing matrix from that.
 void ComputeMatrices(const LayerSlot& slot, const LayerValues& v, bool upright) {
     // The X/Y/Z rotation turns points first, the orientation after it.
-    Quaternion q = RotationThenOrientation(RotationOf(v.vRotation.x, v.vRotation.y, v.vRotation.z),
-                                           v.qOrientation, upright);
+    const FloatQuad q = RotationThenOrientation(RotationOf(v.vRotation.x, v.vRotation.y, v.vRotation.z),
+                                                v.qOrientation, upright);
     // The anchor point is the pivot of scale and rotation and lands on the position.
-    const Vec3& anchor = v.vAnchorPoint;
-    Matrix4 local = AffineTransformation(anchor, v.vScale, anchor, q, Minus(v.vPosition, anchor));
+    const FloatQuad anchor = QuadOf(v.vAnchorPoint);
+    const MatrixRows local = AffineRows(anchor, QuadOf(v.vScale), anchor, q, QuadOf(v.vPosition) - anchor);
     NodeFrame& out = slot.frame;
     // Set when the world matrix is finite with an unsigned fourth column, so
-    // that its exchange needs neither check again.
-    bool worldAffine = false;
-    if (!slot.pParent) {
-        out.matWorld = local;
-    } else if (IsIdentity(slot.pParent->matWorld) && IsFinite(local)) {
+    // that its exchange is a move of its elements.
+    bool worldAffine;
+    MatrixRows world;
+    const MatrixRows parent = slot.pParent ? RowsOf(slot.pParent->matWorld) : MatrixRows{};
+    if (slot.pParent && IsIdentity(parent) && IsFinite(local)) {
         // Most often the composition itself: the product moves no element.
         static constexpr int kSame[4] = {0, 1, 2, 3};
         worldAffine = FourthColumnUnsigned(local);
-        out.matWorld = worldAffine ? PermutedAffine(kSame, local) : TimesPermutation(local, kSame);
+        world = worldAffine ? UnsignedAffine(local) : RowsOf(TimesPermutation(MatrixOf(local), kSame));
     } else {
-        out.matWorld = Multiply(local, slot.pParent->matWorld);
+        world = slot.pParent ? Multiply(local, parent) : local;
+        worldAffine = IsFinite(world) && FourthColumnUnsigned(world);
     }
-    out.matDraw = worldAffine ? PermutedAffine(kExchangeYZ, out.matWorld) : ExchangeYZ(out.matWorld);
+    Store(world, out.matWorld);
+    if (worldAffine) {
+        Store(ExchangedAffine(world), out.matDraw);
+    } else {
+        out.matDraw = ExchangeYZ(out.matWorld);
+    }
 }
 
 void ComputeLayer(const Node& node, const LayerSlot& slot, float t, AnimationContext& context) {
@@ -298,8 +303,9 @@ Matrix4 ExchangeYZ(const Matrix4& m) {
     // X · m · X as two full products, the exchange as it has always been
     // formed; for finite matrices the same bits by moving elements.
     static constexpr Matrix4 x{{1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1}};
-    if (!IsFinite(m)) return Multiply(Multiply(x, m), x);
-    if (FourthColumnUnsigned(m)) return PermutedAffine(kExchangeYZ, m);
+    const MatrixRows rows = RowsOf(m);
+    if (!IsFinite(rows)) return Multiply(Multiply(x, m), x);
+    if (FourthColumnUnsigned(rows)) return MatrixOf(ExchangedAffine(rows));
     return TimesPermutation(PermutationTimes(kExchangeYZ, m), kExchangeYZ);
 }
 

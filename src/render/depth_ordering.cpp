@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "log/log.h"
+#include "platform/float_quad.h"
 #include "render/execute_draw_record.h"
 
 namespace mova {
@@ -109,8 +110,51 @@ const DepthKey* MergeSortKeys(DepthKey* keys, size_t count) {
     return from;
 }
 
+// Runs up to this long whose distances hold no NaN are ordered by counting.
+constexpr size_t kCountedRun = 64;
+
+// Without NaN, "farther" orders the distances strictly and weakly, and a
+// stable sort by it has exactly one result: each record goes after every
+// record farther than it and every one as far that comes before it in the
+// run. So the sorts above give that order, and counting those records for
+// each gives every record's place in it, with no comparison to branch on.
+// `distance` holds `count` distances and room up to a multiple of four.
+void PlacesByCounting(float* distance, size_t count, uint32_t* place) {
+    const size_t quads = (count + 3) / 4;
+    // Filler no distance is farther than or as far as.
+    for (size_t j = count; j < quads * 4; ++j) distance[j] = -1.0f;
+    for (size_t i = 0; i < count; ++i) {
+        const float own = distance[i];
+        const FloatQuad mine = Splat(own);
+        const size_t quadOfI = i / 4;
+        LaneCounts before = NoCounts();
+        for (size_t q = 0; q < quadOfI; ++q) before = CountAtLeast(before, LoadQuad(distance + q * 4), mine);
+        for (size_t q = quadOfI + 1; q < quads; ++q) before = CountGreater(before, LoadQuad(distance + q * 4), mine);
+        uint32_t n = Total(before);
+        for (size_t j = quadOfI * 4; j < i; ++j) n += distance[j] >= own;
+        for (size_t j = i + 1; j < quadOfI * 4 + 4; ++j) n += distance[j] > own;
+        place[i] = n;
+    }
+}
+
+// Orders the run by counting; false (the run as it was) when a distance is NaN.
+bool SortByCounting(RecordPtr* first, size_t count, const Vec3& eye, std::vector<RecordPtr>& scratch) {
+    float distance[kCountedRun];
+    bool nan = false;
+    for (size_t i = 0; i < count; ++i) {
+        distance[i] = std::fabs(Depth(*first[i]) - eye.y);
+        nan |= distance[i] != distance[i];
+    }
+    if (nan) return false;
+    uint32_t place[kCountedRun];
+    PlacesByCounting(distance, count, place);
+    for (size_t i = 0; i < count; ++i) scratch[place[i]].swap(first[i]);
+    for (size_t i = 0; i < count; ++i) first[i].swap(scratch[i]);
+    return true;
+}
+
 void Issue(const DrawList& list, size_t first, size_t end, const Matrix4& matIdentity) {
-    for (size_t i = first; i < end; ++i) ExecuteDrawRecord(*list.vecRecords[i], matIdentity);
+    ExecuteDrawRecords(list.vecRecords.data() + first, end - first, matIdentity);
 }
 
 }  // namespace
@@ -158,12 +202,14 @@ void SortByCameraDistance(RecordPtr* first, size_t count, const Vec3& eye,
         SortByCameraDistance(first, count, eye, scratch);
         return;
     }
+    if (count <= kCountedRun && SortByCounting(first, count, eye, scratch)) return;
     for (size_t i = 0; i < count; ++i) {
         keys[i] = {std::fabs(Depth(*first[i]) - eye.y), static_cast<uint32_t>(i)};
     }
     const DepthKey* sorted = MergeSortKeys(keys.data(), count);
-    for (size_t i = 0; i < count; ++i) scratch[i] = std::move(first[sorted[i].nIndex]);
-    for (size_t i = 0; i < count; ++i) first[i] = std::move(scratch[i]);
+    // Swaps, not moves: the emptied places need no test for a record to destroy.
+    for (size_t i = 0; i < count; ++i) scratch[i].swap(first[sorted[i].nIndex]);
+    for (size_t i = 0; i < count; ++i) first[i].swap(scratch[i]);
 }
 
 void FlushDrawList(DrawList& list, const Vec3& eye, const Matrix4& matIdentity) {

@@ -62,13 +62,4 @@ void FreeDrawRecords(DrawList& list, DrawRecordPool& pool) {
     pool.nFront = 0;
 }
 
-void QueueObjectRecord(DrawList& list, DrawRecordPool& pool, VyrProcedure3D* object,
-                       VyrTexture* texture, float opacity, int32_t srcBlend, int32_t destBlend,
-                       const Matrix4& matDraw) {
-    DrawRecord* record = NextRecord(list, pool, kObjectRecord, object, opacity, srcBlend, destBlend);
-    if (!record) return;
-    record->pTexture = texture;
-    record->matDraw = matDraw;
-}
-
 }  // namespace mova

@@ -12,6 +12,7 @@
 #include <mova/host_interface.h>
 
 #include "model/types.h"
+#include "platform/compiler.h"
 
 namespace mova {
 
@@ -74,8 +75,8 @@ DrawRecord* NextRecordGrowing(DrawList& list, DrawRecordPool& pool);
 
 // The same, with the fields every kind has set: in a steady frame there is
 // room in the list and a spare record in the pool, and that takes no call.
-inline DrawRecord* NextRecord(DrawList& list, DrawRecordPool& pool, int32_t kind, void* object,
-                              float opacity, int32_t srcBlend, int32_t destBlend) {
+MOVA_ALWAYS_INLINE DrawRecord* NextRecord(DrawList& list, DrawRecordPool& pool, int32_t kind, void* object,
+                                          float opacity, int32_t srcBlend, int32_t destBlend) {
     std::vector<std::unique_ptr<DrawRecord>>& records = list.vecRecords;
     DrawRecord* record;
     if (records.size() < records.capacity() && pool.nFront < pool.vecSpare.size()) {
@@ -96,14 +97,19 @@ inline DrawRecord* NextRecord(DrawList& list, DrawRecordPool& pool, int32_t kind
 // Append a record of the kind to the list. A record that cannot be had (out
 // of memory) is skipped for the frame.
 inline void QueueBitmapRecord(DrawList& list, DrawRecordPool& pool, VyrBitmap* bitmap, float x, float y,
-                              float opacity, int32_t srcBlend, int32_t destBlend) {
+                                          float opacity, int32_t srcBlend, int32_t destBlend) {
     DrawRecord* record = NextRecord(list, pool, kBitmapRecord, bitmap, opacity, srcBlend, destBlend);
     if (!record) return;
     record->fX = x;
     record->fY = y;
 }
-void QueueObjectRecord(DrawList& list, DrawRecordPool& pool, VyrProcedure3D* object,
-                       VyrTexture* texture, float opacity, int32_t srcBlend, int32_t destBlend,
-                       const Matrix4& matDraw);
+inline void QueueObjectRecord(DrawList& list, DrawRecordPool& pool, VyrProcedure3D* object,
+                              VyrTexture* texture, float opacity, int32_t srcBlend, int32_t destBlend,
+                              const Matrix4& matDraw) {
+    DrawRecord* record = NextRecord(list, pool, kObjectRecord, object, opacity, srcBlend, destBlend);
+    if (!record) return;
+    record->pTexture = texture;
+    record->matDraw = matDraw;
+}
 
 }  // namespace mova

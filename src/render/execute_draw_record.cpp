@@ -9,7 +9,7 @@ namespace {
 // 100 gives alpha 254, which is what hosts have always been handed.
 constexpr double kAlphaPerPercent = static_cast<double>(2.55f);
 
-void DrawBitmap(const DrawRecord& record) {
+MOVA_ALWAYS_INLINE void DrawBitmap(const DrawRecord& record) {
     auto* bitmap = static_cast<VyrBitmap*>(record.pObject);
     if (!bitmap) return;
     int alpha = BitmapAlpha(record.fOpacity);
@@ -19,7 +19,7 @@ void DrawBitmap(const DrawRecord& record) {
                  record.nSrcBlend, record.nDestBlend, nullptr, 1.0f, 0.5f, 0.5f);
 }
 
-void DrawObject(const DrawRecord& record, const Matrix4& matIdentity) {
+MOVA_ALWAYS_INLINE void DrawObject(const DrawRecord& record, const Matrix4& matIdentity) {
     auto* quad = static_cast<VyrProcedure3D*>(record.pObject);
     if (!quad || !record.pTexture) return;
     quad->SetTexture(record.pTexture);
@@ -28,18 +28,24 @@ void DrawObject(const DrawRecord& record, const Matrix4& matIdentity) {
     quad->Draw(matIdentity.m, record.matDraw.m, record.nSrcBlend, record.nDestBlend);
 }
 
+MOVA_ALWAYS_INLINE void Execute(const DrawRecord& record, const Matrix4& matIdentity) {
+    if (record.nKind == kBitmapRecord) {
+        DrawBitmap(record);
+    } else if (record.nKind == kObjectRecord) {
+        DrawObject(record, matIdentity);
+    }
+}
+
 }  // namespace
 
 int32_t BitmapAlpha(float opacity) {
     return TruncToInt32(static_cast<double>(opacity) * kAlphaPerPercent);
 }
 
-void ExecuteDrawRecord(const DrawRecord& record, const Matrix4& matIdentity) {
-    if (record.nKind == kBitmapRecord) {
-        DrawBitmap(record);
-    } else if (record.nKind == kObjectRecord) {
-        DrawObject(record, matIdentity);
-    }
+void ExecuteDrawRecord(const DrawRecord& record, const Matrix4& matIdentity) { Execute(record, matIdentity); }
+
+void ExecuteDrawRecords(const std::unique_ptr<DrawRecord>* first, size_t count, const Matrix4& matIdentity) {
+    for (size_t i = 0; i < count; ++i) Execute(*first[i], matIdentity);
 }
 
 }  // namespace mova

@@ -2,7 +2,9 @@
 // that draws through host objects; everything before it only queues.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "model/types.h"
 #include "render/draw_records.h"
@@ -14,5 +16,8 @@ int32_t BitmapAlpha(float opacity);
 
 // `matIdentity` is passed as the first matrix of every 3D-object draw.
 void ExecuteDrawRecord(const DrawRecord& record, const Matrix4& matIdentity);
+
+// ExecuteDrawRecord for `count` records from `first`, in order.
+void ExecuteDrawRecords(const std::unique_ptr<DrawRecord>* first, size_t count, const Matrix4& matIdentity);
 
 }  // namespace mova

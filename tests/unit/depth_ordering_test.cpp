@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "recorder.h"
@@ -149,15 +150,24 @@ TEST(DepthOrdering, LongRunsSortStablyAndReuseTheBuffer) {
 }
 
 // The flush sorts on distances computed once per record: the same order as
-// the comparisons, also where NaN distances leave no consistent order.
+// the comparisons, also where NaN distances leave no consistent order, and
+// where runs without them are ordered by counting (ties, zeros of either
+// sign, infinities, runs of every length around a multiple of four).
 TEST(DepthOrdering, SortingOnDistancesGivesTheComparisonsOrder) {
     std::vector<std::unique_ptr<DrawRecord>> scratch;
     std::vector<DepthKey> keys;
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (size_t count : {2u, 15u, 16u, 17u, 40u, 100u, 300u}) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float special[] = {-0.0f, 0.0f, -2.5f, inf, -inf, 3e38f, 1e-45f};
+    std::vector<std::pair<size_t, bool>> runs;   // length, with NaN distances
+    for (size_t count : {2u, 15u, 16u, 17u, 40u, 100u, 300u}) runs.emplace_back(count, true);
+    for (size_t count = 2; count <= 70; ++count) runs.emplace_back(count, false);
+    for (const auto& [count, withNaN] : runs) {
         std::vector<std::unique_ptr<DrawRecord>> byComparison, byDistance;
         for (size_t i = 0; i < count; ++i) {
-            float depth = i % 11 == 3 ? nan : static_cast<float>(static_cast<int>((i * 7919) % 17) - 8);
+            float depth = static_cast<float>(static_cast<int>((i * 7919) % 17) - 8);
+            if (withNaN && i % 11 == 3) depth = nan;
+            if (!withNaN && i % 5 == 2) depth = special[(i / 5) % std::size(special)];
             DrawRecord record = Object(depth);
             record.fX = static_cast<float>(i);
             byComparison.push_back(std::make_unique<DrawRecord>(record));

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 
 #include "animation/matrix_math.h"
@@ -175,6 +176,143 @@ TEST(MatrixMath, ProductsWithAPermutationAsMultiplyToTheBit) {
     notIdentity.at(2, 1) = -0.0f;
     EXPECT_TRUE(IsIdentity(Matrix4{}));
     EXPECT_FALSE(IsIdentity(notIdentity));
+}
+
+// The forms of the products and of the affine transformation element by
+// element, one scalar operation at a time: what the row forms must give.
+Matrix4 ElementProduct(const Matrix4& a, const Matrix4& b) {
+    Matrix4 r;
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            float sum = a.at(i, 0) * b.at(0, j);
+            for (int k = 1; k < 4; ++k) sum += a.at(i, k) * b.at(k, j);
+            r.at(i, j) = sum;
+        }
+    }
+    return r;
+}
+
+Matrix4 ElementAffine(const Vec3& scalingCentre, const Vec3& scaling, const Vec3& rotationCentre,
+                      const Quaternion& q, const Vec3& translation) {
+    const float x = q.x, y = q.y, z = q.z, w = q.w;
+    const float r[3][3] = {{1 - 2 * (y * y + z * z), 2 * (x * y + z * w), 2 * (x * z - y * w)},
+                           {2 * (x * y - z * w), 1 - 2 * (x * x + z * z), 2 * (y * z + x * w)},
+                           {2 * (x * z + y * w), 2 * (y * z - x * w), 1 - 2 * (x * x + y * y)}};
+    const float s[3] = {scaling.x, scaling.y, scaling.z};
+    const float k[3] = {scalingCentre.x, scalingCentre.y, scalingCentre.z};
+    const float c[3] = {rotationCentre.x, rotationCentre.y, rotationCentre.z};
+    const float d[3] = {translation.x, translation.y, translation.z};
+    Matrix4 m;
+    float offset[3];
+    for (int i = 0; i < 3; ++i) {
+        offset[i] = (-k[i] * s[i] + k[i]) - c[i];
+        for (int j = 0; j < 3; ++j) m.at(i, j) = s[i] * r[i][j];
+        m.at(i, 3) = 0;
+    }
+    for (int j = 0; j < 3; ++j) {
+        float sum = offset[0] * r[0][j];
+        sum += offset[1] * r[1][j];
+        sum += offset[2] * r[2][j];
+        m.at(3, j) = (sum + c[j]) + d[j];
+    }
+    m.at(3, 3) = 1;
+    return m;
+}
+
+::testing::AssertionResult SameBits(const Matrix4& actual, const Matrix4& expected) {
+    for (int i = 0; i < 16; ++i) {
+        // Which NaN a product of two NaNs gives is the compiler's choice of operand order.
+        if (std::isnan(actual.m[i]) && std::isnan(expected.m[i])) continue;
+        if (std::bit_cast<uint32_t>(actual.m[i]) != std::bit_cast<uint32_t>(expected.m[i])) {
+            return ::testing::AssertionFailure() << "element " << i << ": " << actual.m[i] << " instead of "
+                                                 << expected.m[i];
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Mostly ordinary values, now and then a zero of either sign, a denormal,
+// a value whose products overflow, an infinity, a NaN or any bits at all.
+class SpecialValues : public ::testing::Test {
+protected:
+    float Draw() {
+        static const float special[] = {0.0f, -0.0f, 1.0f, -1.0f, 2.0f, 0.5f, 1e-45f, -1e-40f, 1e-20f, 3e38f,
+                                        -1e30f, std::numeric_limits<float>::infinity(),
+                                        -std::numeric_limits<float>::infinity(),
+                                        std::numeric_limits<float>::quiet_NaN()};
+        switch (random_() % 6) {
+        case 0: return special[random_() % std::size(special)];
+        case 1: return std::bit_cast<float>(static_cast<uint32_t>(random_()));
+        default: return static_cast<float>(static_cast<int32_t>(random_() % 20001) - 10000) / 64;
+        }
+    }
+    Vec3 DrawVector() { return {Draw(), Draw(), Draw()}; }
+    // A unit quaternion with now and then a special component.
+    Quaternion DrawRotation() {
+        Quaternion q = YawPitchRollQuaternion(angle_(random_), angle_(random_), angle_(random_));
+        float* const parts[] = {&q.x, &q.y, &q.z, &q.w};
+        if (random_() % 4 == 0) *parts[random_() % 4] = Draw();
+        return q;
+    }
+    Matrix4 DrawMatrix() {
+        Matrix4 m;
+        for (float& element : m.m) element = random_() % 3 == 0 ? 0.0f : Draw();
+        return m;
+    }
+
+    std::mt19937 random_{20260101u};
+    std::uniform_real_distribution<float> angle_{-2 * kPi, 2 * kPi};
+};
+
+TEST_F(SpecialValues, ProductsAndAffineTransformationAsElementByElement) {
+    for (int round = 0; round < 50000; ++round) {
+        const Matrix4 a = DrawMatrix(), b = DrawMatrix();
+        ASSERT_TRUE(SameBits(Multiply(a, b), ElementProduct(a, b))) << "product, round " << round;
+        const Vec3 k = DrawVector(), s = DrawVector(), d = DrawVector();
+        const Vec3 c = round % 2 ? k : DrawVector();   // a layer's two centres are its anchor point
+        const Quaternion q = DrawRotation();
+        ASSERT_TRUE(SameBits(AffineTransformation(k, s, c, q, d), ElementAffine(k, s, c, q, d)))
+            << "affine, round " << round;
+        // The quaternion product on four lanes against the one written component by component.
+        const Quaternion then = DrawRotation();
+        const Quaternion expected = QuaternionProduct(q, then);
+        float actual[4];
+        StoreQuad(actual, QuaternionProduct(QuadOf(q), QuadOf(then)));
+        const float wanted[4] = {expected.x, expected.y, expected.z, expected.w};
+        for (int i = 0; i < 4; ++i) {
+            if (std::isnan(actual[i]) && std::isnan(wanted[i])) continue;
+            ASSERT_EQ(std::bit_cast<uint32_t>(actual[i]), std::bit_cast<uint32_t>(wanted[i]))
+                << "quaternion product, round " << round << ", component " << i;
+        }
+    }
+}
+
+// The tests on whole matrices against the same tests element by element.
+TEST_F(SpecialValues, MatrixTestsAsElementByElement) {
+    for (int round = 0; round < 50000; ++round) {
+        Matrix4 m;
+        // Near the identity and affine transforms, where the answers change.
+        for (int i = 0; i < 16; ++i) {
+            const float identity = i % 5 == 0 ? 1.0f : 0.0f;
+            m.m[i] = random_() % 4 == 0 ? Draw() : random_() % 8 == 0 ? -identity : identity;
+        }
+        bool finite = true, identity = true, unsigned4th = true;
+        for (int i = 0; i < 16; ++i) {
+            finite = finite && std::isfinite(m.m[i]);
+            identity = identity && std::bit_cast<uint32_t>(m.m[i]) == std::bit_cast<uint32_t>(Matrix4{}.m[i]);
+            if (i % 4 == 3) unsigned4th = unsigned4th && !std::signbit(m.m[i]);
+        }
+        ASSERT_EQ(IsFinite(m), finite) << round;
+        ASSERT_EQ(IsIdentity(m), identity) << round;
+        ASSERT_EQ(FourthColumnUnsigned(m), unsigned4th) << round;
+        if (finite && unsigned4th) {
+            static constexpr int kSame[4] = {0, 1, 2, 3};
+            static constexpr int kExchange[4] = {0, 2, 1, 3};
+            const MatrixRows rows = RowsOf(m);
+            ASSERT_TRUE(SameBits(MatrixOf(UnsignedAffine(rows)), PermutedAffine(kSame, m))) << round;
+            ASSERT_TRUE(SameBits(MatrixOf(ExchangedAffine(rows)), PermutedAffine(kExchange, m))) << round;
+        }
+    }
 }
 
 TEST(MatrixMath, TransformCoordDividesByW) {

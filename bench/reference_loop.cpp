@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "platform/compiler.h"
 #include "platform/platform.h"
 
 namespace mova::bench {
@@ -96,6 +97,7 @@ ReferenceLoop::ReferenceLoop(const DocumentShape& shape)
             }
         }
     }
+    turnedOffZ_ = tracks_[kRotateX].animated || tracks_[kRotateY].animated || tracks_[kOrientation].animated;
     parent_.resize(n);
     spatial_.resize(n);
     staticPos_.resize(3 * n);
@@ -186,8 +188,9 @@ void ReferenceLoop::FlatLayer(int32_t layer, float t) {
     }
 }
 
-void ReferenceLoop::SpatialLayer(int32_t layer, float t) {
-    float pos[3], scale[3], anchor[3], orientation[3], rz, rx, ry, alpha;
+// The local matrix of a layer turned about all three axes and oriented.
+MOVA_ALWAYS_INLINE void ReferenceLoop::TurnedLocal(int32_t layer, float t, float* local, float* alpha) {
+    float pos[3], scale[3], anchor[3], orientation[3], rz, rx, ry;
     Sample(kPos, layer, t, pos, &staticPos_[3 * static_cast<size_t>(layer)]);
     Sample(kRotate, layer, t, &rz, kZero);
     Sample(kRotateX, layer, t, &rx, kZero);
@@ -195,7 +198,7 @@ void ReferenceLoop::SpatialLayer(int32_t layer, float t) {
     Sample(kScale, layer, t, scale, kUnit);
     Sample(kAnchor, layer, t, anchor, kCentre);
     Sample(kOrientation, layer, t, orientation, kZero);
-    Sample(kAlpha, layer, t, &alpha, kOpaque);
+    Sample(kAlpha, layer, t, alpha, kOpaque);
     const Quat q = Product(FromAngles(ry * kRadians, rx * kRadians, rz * kRadians),
                            FromAngles(orientation[1] * kRadians, orientation[0] * kRadians,
                                       orientation[2] * kRadians));
@@ -203,7 +206,6 @@ void ReferenceLoop::SpatialLayer(int32_t layer, float t) {
     const float rot[3][3] = {{1 - 2 * (y * y + z * z), 2 * (x * y + z * w), 2 * (x * z - y * w)},
                              {2 * (x * y - z * w), 1 - 2 * (x * x + z * z), 2 * (y * z + x * w)},
                              {2 * (x * z + y * w), 2 * (y * z - x * w), 1 - 2 * (x * x + y * y)}};
-    float local[16];
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) local[i * 4 + j] = scale[i] * rot[i][j];
         local[i * 4 + 3] = 0;
@@ -212,6 +214,27 @@ void ReferenceLoop::SpatialLayer(int32_t layer, float t) {
         local[12 + j] = pos[j] - (anchor[0] * local[j] + anchor[1] * local[4 + j] + anchor[2] * local[8 + j]);
     }
     local[15] = 1;
+}
+
+// A flat layer whose x or y angle or orientation is animated: it is drawn
+// as a bitmap, but its matrix (which its position and its children's
+// matrices depend on) takes the whole rotation.
+void ReferenceLoop::TurnedFlatLayer(int32_t layer, float t) {
+    float local[16], alpha;
+    TurnedLocal(layer, t, local, &alpha);
+    const float* world = World(layer, local);
+    if (alpha >= 1) {
+        Record& r = records_[static_cast<size_t>(recordCount_++)];
+        r.matrix[12] = world[12];
+        r.matrix[13] = world[13];
+        r.opacity = alpha;
+        r.depth = 0;
+    }
+}
+
+void ReferenceLoop::SpatialLayer(int32_t layer, float t) {
+    float local[16], alpha;
+    TurnedLocal(layer, t, local, &alpha);
     const float* world = World(layer, local);
     // The drawing matrix: y and z exchanged, rows and columns.
     Record& r = records_[static_cast<size_t>(recordCount_)];
@@ -235,6 +258,8 @@ void ReferenceLoop::Frame(float t) {
         if (layer + 2 < layers_) Prefetch(layer + 2);
         if (spatial_[static_cast<size_t>(layer)]) {
             SpatialLayer(layer, t);
+        } else if (turnedOffZ_) {
+            TurnedFlatLayer(layer, t);
         } else {
             FlatLayer(layer, t);
         }

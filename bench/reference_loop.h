@@ -62,8 +62,11 @@ private:
     void Sample(int category, int32_t layer, float t, float* out, const float* fallback);
     // The layer's world matrix from its local one and its parent's.
     const float* World(int32_t layer, const float* local);
+    // A flat layer turned about z alone (the rotation from one sine and cosine).
     void FlatLayer(int32_t layer, float t);
+    void TurnedFlatLayer(int32_t layer, float t);
     void SpatialLayer(int32_t layer, float t);
+    void TurnedLocal(int32_t layer, float t, float* local, float* alpha);
     // Asks for the segments `layer` read last, ahead of its turn.
     void Prefetch(int32_t layer) const;
 
@@ -72,6 +75,7 @@ private:
     Track tracks_[8];
     std::vector<int32_t> parent_;   // -1: under the root
     std::vector<uint8_t> spatial_;
+    bool turnedOffZ_ = false;       // the x or y angle or the orientation animated
     std::vector<float> world_;      // 16 floats a layer
     std::vector<float> staticPos_;  // 3 floats a layer
     std::vector<Record> records_;

@@ -14,6 +14,11 @@ namespace {
 // wait overlaps the layers computed in between.
 constexpr size_t kSamplesAhead = 16;
 
+// Whether it asks at all. A 32-bit build has too few registers for it: the
+// asking's spills there cost more than the waits it saves (the 3D frames
+// of 100 layers took an eighth longer with it, those of 10,000 no less).
+constexpr bool kAsksForSamples = sizeof(void*) >= 8;
+
 void AddToWalk(FrameWalk& walk, Node& node, int32_t parent) {
     const bool aboveAnimated = parent >= 0 && walk.vecEntries[static_cast<size_t>(parent)].bAnimated;
     const int32_t place = static_cast<int32_t>(walk.vecEntries.size());
@@ -107,11 +112,11 @@ void UpdateFrameWalk(FrameWalk& walk, float t, AnimationContext& context) {
     const LayerStatics* statics = walk.vecStatics.data();
     NodeFrame* frames = walk.vecFrames.data();
     const size_t count = walk.vecEntries.size();
-    for (size_t i = 0; i < count && i < kSamplesAhead; ++i) {
+    for (size_t i = 0; kAsksForSamples && i < count && i < kSamplesAhead; ++i) {
         if (entries[i].bAnimated) PrefetchLayerSamples(tracks[i], t);
     }
     for (size_t i = 0; i < count; ++i) {
-        if (i + kSamplesAhead < count && entries[i + kSamplesAhead].bAnimated) {
+        if (kAsksForSamples && i + kSamplesAhead < count && entries[i + kSamplesAhead].bAnimated) {
             PrefetchLayerSamples(tracks[i + kSamplesAhead], t);
         }
         WalkEntry& entry = entries[i];

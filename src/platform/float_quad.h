@@ -81,6 +81,17 @@ inline LaneCounts CountGreater(LaneCounts c, FloatQuad a, FloatQuad b) {
 inline LaneCounts CountAtLeast(LaneCounts c, FloatQuad a, FloatQuad b) {
     return _mm_sub_epi32(c, _mm_castps_si128(_mm_cmpge_ps(a, b)));
 }
+// In one quad around a lane of its own: the lanes before `lane` where
+// a >= b, and those after it where a > b, counted.
+inline LaneCounts CountAround(LaneCounts c, FloatQuad a, FloatQuad b, int lane) {
+    alignas(16) static const int32_t kBefore[4][4] = {{0, 0, 0, 0}, {-1, 0, 0, 0}, {-1, -1, 0, 0}, {-1, -1, -1, 0}};
+    alignas(16) static const int32_t kAfter[4][4] = {{0, -1, -1, -1}, {0, 0, -1, -1}, {0, 0, 0, -1}, {0, 0, 0, 0}};
+    const __m128i before = _mm_and_si128(_mm_castps_si128(_mm_cmpge_ps(a, b)),
+                                         _mm_load_si128(reinterpret_cast<const __m128i*>(kBefore[lane])));
+    const __m128i after = _mm_and_si128(_mm_castps_si128(_mm_cmpgt_ps(a, b)),
+                                        _mm_load_si128(reinterpret_cast<const __m128i*>(kAfter[lane])));
+    return _mm_sub_epi32(c, _mm_or_si128(before, after));
+}
 inline uint32_t Total(LaneCounts c) {
     c = _mm_add_epi32(c, _mm_shuffle_epi32(c, _MM_SHUFFLE(1, 0, 3, 2)));
     c = _mm_add_epi32(c, _mm_shuffle_epi32(c, _MM_SHUFFLE(2, 3, 0, 1)));
@@ -166,6 +177,11 @@ inline LaneCounts CountGreater(LaneCounts c, FloatQuad a, FloatQuad b) {
 }
 inline LaneCounts CountAtLeast(LaneCounts c, FloatQuad a, FloatQuad b) {
     for (int i = 0; i < 4; ++i) c.lane[i] += a.lane[i] >= b.lane[i];
+    return c;
+}
+inline LaneCounts CountAround(LaneCounts c, FloatQuad a, FloatQuad b, int lane) {
+    for (int i = 0; i < lane; ++i) c.lane[i] += a.lane[i] >= b.lane[i];
+    for (int i = lane + 1; i < 4; ++i) c.lane[i] += a.lane[i] > b.lane[i];
     return c;
 }
 inline uint32_t Total(LaneCounts c) { return c.lane[0] + c.lane[1] + c.lane[2] + c.lane[3]; }

@@ -124,16 +124,13 @@ void PlacesByCounting(float* distance, size_t count, uint32_t* place) {
     // Filler no distance is farther than or as far as.
     for (size_t j = count; j < quads * 4; ++j) distance[j] = -1.0f;
     for (size_t i = 0; i < count; ++i) {
-        const float own = distance[i];
-        const FloatQuad mine = Splat(own);
+        const FloatQuad mine = Splat(distance[i]);
         const size_t quadOfI = i / 4;
         LaneCounts before = NoCounts();
         for (size_t q = 0; q < quadOfI; ++q) before = CountAtLeast(before, LoadQuad(distance + q * 4), mine);
+        before = CountAround(before, LoadQuad(distance + quadOfI * 4), mine, static_cast<int>(i % 4));
         for (size_t q = quadOfI + 1; q < quads; ++q) before = CountGreater(before, LoadQuad(distance + q * 4), mine);
-        uint32_t n = Total(before);
-        for (size_t j = quadOfI * 4; j < i; ++j) n += distance[j] >= own;
-        for (size_t j = i + 1; j < quadOfI * 4 + 4; ++j) n += distance[j] > own;
-        place[i] = n;
+        place[i] = Total(before);
     }
 }
 

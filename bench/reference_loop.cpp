@@ -166,6 +166,17 @@ const float* ReferenceLoop::World(int32_t layer, const float* local) {
     return world;
 }
 
+// A flat layer's record: where it is drawn and its opacity, when it is drawn.
+MOVA_ALWAYS_INLINE void ReferenceLoop::BitmapRecord(const float* world, float alpha) {
+    if (alpha >= 1) {
+        Record& r = records_[static_cast<size_t>(recordCount_++)];
+        r.matrix[12] = world[12];
+        r.matrix[13] = world[13];
+        r.opacity = alpha;
+        r.depth = 0;
+    }
+}
+
 void ReferenceLoop::FlatLayer(int32_t layer, float t) {
     float pos[3], scale[3], anchor[3], angle, alpha;
     Sample(kPos, layer, t, pos, &staticPos_[3 * static_cast<size_t>(layer)]);
@@ -179,13 +190,7 @@ void ReferenceLoop::FlatLayer(int32_t layer, float t) {
     local[12] = pos[0] - (anchor[0] * local[0] + anchor[1] * local[4]);
     local[13] = pos[1] - (anchor[0] * local[1] + anchor[1] * local[5]);
     const float* world = World(layer, local);
-    if (alpha >= 1) {
-        Record& r = records_[static_cast<size_t>(recordCount_++)];
-        r.matrix[12] = world[12];
-        r.matrix[13] = world[13];
-        r.opacity = alpha;
-        r.depth = 0;
-    }
+    BitmapRecord(world, alpha);
 }
 
 // The local matrix of a layer turned about all three axes and oriented.
@@ -223,13 +228,7 @@ void ReferenceLoop::TurnedFlatLayer(int32_t layer, float t) {
     float local[16], alpha;
     TurnedLocal(layer, t, local, &alpha);
     const float* world = World(layer, local);
-    if (alpha >= 1) {
-        Record& r = records_[static_cast<size_t>(recordCount_++)];
-        r.matrix[12] = world[12];
-        r.matrix[13] = world[13];
-        r.opacity = alpha;
-        r.depth = 0;
-    }
+    BitmapRecord(world, alpha);
 }
 
 void ReferenceLoop::SpatialLayer(int32_t layer, float t) {

@@ -67,6 +67,7 @@ private:
     void TurnedFlatLayer(int32_t layer, float t);
     void SpatialLayer(int32_t layer, float t);
     void TurnedLocal(int32_t layer, float t, float* local, float* alpha);
+    void BitmapRecord(const float* world, float alpha);
     // Asks for the segments `layer` read last, ahead of its turn.
     void Prefetch(int32_t layer) const;
 

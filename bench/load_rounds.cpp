@@ -71,9 +71,8 @@ int main(int argc, char** argv) {
         bench::DocumentFiles alone;
         alone.strXmlPath = bench::BenchFolder() + "alone" + std::to_string(layers) + ".xml";
         alone.doc.strXml = files.doc.strXml;
-        std::string bytes = files.doc.strXml;
         if (FILE* f = std::fopen(alone.strXmlPath.c_str(), "wb")) {
-            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fwrite(alone.doc.strXml.data(), 1, alone.doc.strXml.size(), f);
             std::fclose(f);
         }
         Session s;

@@ -97,7 +97,7 @@ MOVA_ALWAYS_INLINE DrawRecord* NextRecord(DrawList& list, DrawRecordPool& pool, 
 // Append a record of the kind to the list. A record that cannot be had (out
 // of memory) is skipped for the frame.
 inline void QueueBitmapRecord(DrawList& list, DrawRecordPool& pool, VyrBitmap* bitmap, float x, float y,
-                                          float opacity, int32_t srcBlend, int32_t destBlend) {
+                              float opacity, int32_t srcBlend, int32_t destBlend) {
     DrawRecord* record = NextRecord(list, pool, kBitmapRecord, bitmap, opacity, srcBlend, destBlend);
     if (!record) return;
     record->fX = x;

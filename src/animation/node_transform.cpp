@@ -79,13 +79,13 @@ struct SharedSegment {
 // read by several frames in a row.
 uint32_t TracksMatchingAt(LayerTracks& tracks, size_t end) {
     if (tracks.nMatchedEnd == end) return tracks.nMatched;
-    const SerialSample* leader = tracks.cursor[tracks.nLeader].pSamples;
+    const TrackCursor& leader = tracks.cursor[tracks.nLeader];
     const uint32_t lo = std::bit_cast<uint32_t>(leader[end - 1].fTime);
     const uint32_t hi = std::bit_cast<uint32_t>(leader[end].fTime);
     uint32_t matched = 0;
     for (int k = 0; k < kTrackCount; ++k) {
         if (!tracks.Shares(k)) continue;
-        const SerialSample* samples = tracks.cursor[k].pSamples;
+        const TrackCursor& samples = tracks.cursor[k];
         if (std::bit_cast<uint32_t>(samples[end - 1].fTime) == lo && std::bit_cast<uint32_t>(samples[end].fTime) == hi) {
             matched |= 1u << k;
         }
@@ -109,7 +109,7 @@ SharedSegment FindSharedSegment(LayerTracks& tracks, float t) {
         end = static_cast<size_t>(b.upper);
     }
     s.end = end;
-    s.f = SegmentFraction(leader.pSamples[end - 1], leader.pSamples[end], t);
+    s.f = SegmentFraction(leader[end - 1], leader[end], t);
     s.nTracks = TracksMatchingAt(tracks, end);
     return s;
 }

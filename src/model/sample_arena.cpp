@@ -20,7 +20,8 @@ namespace {
 // earlier load may be larger than asked; the arena then uses all of it.
 constexpr size_t kFirstBlockSamples = 1024;
 constexpr size_t kLargestBlockSamples = platform::kLargePageBytes / sizeof(SerialSample);
-constexpr size_t kMostSamples = PTRDIFF_MAX / sizeof(SerialSample);
+// A track's view counts its samples in 32 bits.
+constexpr size_t kMostSamples = std::min<size_t>(PTRDIFF_MAX / sizeof(SerialSample), UINT32_MAX);
 
 }  // namespace
 
@@ -31,11 +32,15 @@ SampleArena::~SampleArena() {
 SerialSample* SampleArena::Reserve(TrackSamples& samples, size_t more) {
     const size_t have = samples.size();
     const size_t room = static_cast<size_t>(pEnd - pFree);
-    if (have > 0 && samples.data() + have == pFree && more <= room) return pFree;
+    if (have > 0 && samples.stride() == 1 && samples.data() + have == pFree && more <= room) return pFree;
     if (more > kMostSamples - have) throw std::bad_alloc();
     if (have + more > room) StartBlock(have + more);
     SerialSample* moved = pFree;
-    if (have > 0) std::memcpy(static_cast<void*>(moved), samples.data(), have * sizeof(SerialSample));
+    if (samples.stride() == 1) {
+        if (have > 0) std::memcpy(static_cast<void*>(moved), samples.data(), have * sizeof(SerialSample));
+    } else {
+        std::copy(samples.begin(), samples.end(), moved);
+    }
     samples.View(moved, have);
     return moved + have;
 }
@@ -43,6 +48,29 @@ SerialSample* SampleArena::Reserve(TrackSamples& samples, size_t more) {
 void SampleArena::Commit(TrackSamples& samples, size_t written) {
     samples.View(samples.data(), samples.size() + written);
     pFree = samples.data() + samples.size();
+}
+
+bool SampleArena::Interleave(TrackSamples* const* tracks, size_t count, std::vector<SerialSample>& scratch) {
+    if (count < 2) return false;
+    SerialSample* first = tracks[0]->data();
+    const size_t times = tracks[0]->size();
+    for (size_t k = 0; k < count; ++k) {
+        const TrackSamples& track = *tracks[k];
+        if (track.size() != times || track.stride() != 1) return false;
+        if (k > 0 && track.data() != tracks[k - 1]->data() + times) return false;
+    }
+    // Every track is in one block (a track's samples never straddle two), and
+    // one track's samples end where the next one's begin, so all of them are.
+    const size_t total = count * times;
+    scratch.resize(std::max(scratch.size(), total));
+    std::memcpy(static_cast<void*>(scratch.data()), first, total * sizeof(SerialSample));
+    const SerialSample* from = scratch.data();
+    SerialSample* to = first;
+    for (size_t i = 0; i < times; ++i) {
+        for (size_t k = 0; k < count; ++k) *to++ = from[k * times + i];
+    }
+    for (size_t k = 0; k < count; ++k) tracks[k]->View(first + k, times, count);
+    return true;
 }
 
 void SampleArena::StartBlock(size_t atLeast) {

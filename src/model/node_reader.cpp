@@ -1,16 +1,12 @@
 #include "model/node_reader.h"
 
 #include <cstring>
-#include <functional>
-#include <iterator>
 #include <memory>
-#include <utility>
 
 #include "log/log.h"
 #include "model/category.h"
 #include "model/keyframes.h"
 #include "model/local_text.h"
-#include "model/node_tracks.h"
 #include "model/scan.h"
 #include "platform/float_quad.h"
 
@@ -168,36 +164,6 @@ void ReadNodeElement(ReadContext& context, Node& node, const xmlNode* element, N
     }
 }
 
-// The node's tracks that hold as many samples each and lie one after
-// another in the arena (most often all of them: a layer's tracks baked at
-// one rate, read one after the other) laid out time by time, right after
-// they were read, while they are still in the cache. A track read in two
-// pieces, or a node whose children were read between its tracks, keeps
-// the tracks apart that do not follow one another.
-void LayOutByTime(ReadContext& context, Node& node) {
-    TrackSamples* tracks[std::size(kNodeTracks)];
-    size_t count = 0;
-    for (const NodeTrack& t : kNodeTracks) {
-        TrackSamples& samples = (node.*(t.track)).vecSamples;
-        if (samples.size() >= 2 && samples.stride() == 1) tracks[count++] = &samples;
-    }
-    if (count < 2) return;
-    // In the order they lie in (no more than eight: by insertion).
-    for (size_t k = 1; k < count; ++k) {
-        for (size_t j = k; j > 0 && std::less<>()(tracks[j]->data(), tracks[j - 1]->data()); --j) {
-            std::swap(tracks[j], tracks[j - 1]);
-        }
-    }
-    size_t run = 0;
-    for (size_t k = 1; k <= count; ++k) {
-        const bool follows = k < count && tracks[k]->size() == tracks[run]->size() &&
-                             tracks[k]->data() == tracks[k - 1]->data() + tracks[k - 1]->size();
-        if (follows) continue;
-        context.arena.Interleave(tracks + run, k - run, context.vecLayoutScratch);
-        run = k;
-    }
-}
-
 }  // namespace
 
 std::optional<ValueForm> ValueFormOf(const char* name) {
@@ -209,8 +175,12 @@ std::optional<ValueForm> ValueFormOf(const char* name) {
 }
 
 void ParseNode(ReadContext& context, Node& node, const xmlNode* element, Node* structuralParent) {
+    // A node's samples are placed when its elements have been read, its
+    // parent's read so far before its own (the parent's "children" element
+    // came between them).
+    context.arena.Place();
     ReadNodeElement(context, node, element, structuralParent);
-    LayOutByTime(context, node);
+    context.arena.Place();
 }
 
 }  // namespace mova

@@ -146,6 +146,23 @@ inline void StoreCursors(const LayerTracks& tracks, const Node& node) {
     for (int k = 0; k < kTrackCount; ++k) (node.*(kNodeTracks[k].track)).nSearchCursor = tracks.cursor[k].nCursor;
 }
 
+// Asks for the lines from track nRowFirst's sample `i` to track nRowLast's:
+// row i of the tracks of shared times, when they lie time by time.
+MOVA_ALWAYS_INLINE void PrefetchRow(const LayerTracks& tracks, size_t i) {
+    const char* from = reinterpret_cast<const char*>(tracks.cursor[tracks.nRowFirst].Upper(i));
+    const char* to = reinterpret_cast<const char*>(tracks.cursor[tracks.nRowLast].Upper(i) + 1);
+    const size_t bytes = static_cast<size_t>(to - from);
+    for (size_t at = 0; at < bytes; at += kCacheLineBytes) MOVA_PREFETCH(from + at);
+    MOVA_PREFETCH(to - 1);
+}
+
+// Asks for the row after the one of sample `end`, which playback reads when
+// it enters the next segment: a frame or more before it is read, and at the
+// cost of a few instructions, so in every build.
+MOVA_ALWAYS_INLINE void PrefetchNextRow(const LayerTracks& tracks, size_t end) {
+    if (tracks.nRowFirst < kTrackCount && end + 1 < tracks.cursor[tracks.nLeader].nCount) PrefetchRow(tracks, end + 1);
+}
+
 // Asks for the samples the layer's tracks read at time `t`, so that the
 // waits of several tracks overlap instead of following one another. The
 // tracks of shared times are asked for the two samples of the segment the
@@ -161,11 +178,8 @@ MOVA_ALWAYS_INLINE void PrefetchLayerSamples(const LayerTracks& tracks, float t)
         if (position >= 0.0f && position + 1.0f < static_cast<float>(tracks.cursor[tracks.nLeader].nCount)) {
             const uint32_t lower = static_cast<uint32_t>(TruncToInt32(position));
             if (tracks.nRowFirst < kTrackCount) {
-                const char* from = reinterpret_cast<const char*>(&tracks.cursor[tracks.nRowFirst][lower]);
-                const char* to = reinterpret_cast<const char*>(&tracks.cursor[tracks.nRowLast][lower + 1] + 1);
-                const size_t bytes = static_cast<size_t>(to - from);
-                for (size_t at = 0; at < bytes; at += kCacheLineBytes) MOVA_PREFETCH(from + at);
-                MOVA_PREFETCH(to - 1);
+                PrefetchRow(tracks, lower);
+                PrefetchRow(tracks, lower + 1);
             } else {
                 for (uint32_t shared = tracks.nShared; shared != 0; shared &= shared - 1) {
                     const TrackCursor& pair = tracks.cursor[std::countr_zero(shared)];

@@ -86,9 +86,10 @@ uint32_t TracksMatchingAt(LayerTracks& tracks, size_t end) {
     for (int k = 0; k < kTrackCount; ++k) {
         if (!tracks.Shares(k)) continue;
         const TrackCursor& samples = tracks.cursor[k];
-        if (std::bit_cast<uint32_t>(samples[end - 1].fTime) == lo && std::bit_cast<uint32_t>(samples[end].fTime) == hi) {
-            matched |= 1u << k;
-        }
+        const SerialSample* upper = samples.Upper(end);
+        const bool same = std::bit_cast<uint32_t>((upper - samples.nStride)->fTime) == lo &&
+                          std::bit_cast<uint32_t>(upper->fTime) == hi;
+        if (same) matched |= 1u << k;
     }
     tracks.nMatchedEnd = static_cast<uint32_t>(end);
     tracks.nMatched = static_cast<uint8_t>(matched);
@@ -109,7 +110,9 @@ SharedSegment FindSharedSegment(LayerTracks& tracks, float t) {
         end = static_cast<size_t>(b.upper);
     }
     s.end = end;
-    s.f = SegmentFraction(leader[end - 1], leader[end], t);
+    PrefetchNextRow(tracks, end);
+    const SerialSample* upper = leader.Upper(end);
+    s.f = SegmentFraction(*(upper - leader.nStride), *upper, t);
     s.nTracks = TracksMatchingAt(tracks, end);
     return s;
 }

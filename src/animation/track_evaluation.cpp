@@ -132,7 +132,10 @@ bool SamplesAscending(SampleSpan samples, size_t from) {
 }
 
 Quaternion ReadOrientationSegment(const TrackCursor& cursor, OrientationSegment& segment, size_t end, float f) {
-    if (segment.nEnd != end) EnterSegment(segment, cursor[end - 1], cursor[end], end);
+    if (segment.nEnd != end) {
+        const SerialSample* upper = cursor.Upper(end);
+        EnterSegment(segment, *(upper - cursor.nStride), *upper, end);
+    }
     return SlerpAt(segment.arc, segment.qLower, segment.qUpper, f);
 }
 
@@ -140,8 +143,8 @@ bool EvaluateOrientationInSegment(TrackCursor& cursor, OrientationSegment& segme
                                   Quaternion& orientation) {
     const size_t end = RememberedSegment(cursor, t);
     if (end == 0) return false;
-    orientation = ReadOrientationSegment(cursor, segment, end,
-                                         SegmentFraction(cursor[end - 1], cursor[end], t));
+    const SerialSample* upper = cursor.Upper(end);
+    orientation = ReadOrientationSegment(cursor, segment, end, SegmentFraction(*(upper - cursor.nStride), *upper, t));
     return true;
 }
 

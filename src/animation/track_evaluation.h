@@ -32,6 +32,9 @@ struct TrackCursor {
     uint32_t nStride = 1;
 
     const SerialSample& operator[](size_t i) const { return pSamples[i * nStride]; }
+    // Sample `end`, for a segment's pair: its lower sample lies nStride
+    // samples before it.
+    const SerialSample* Upper(size_t end) const { return pSamples + end * nStride; }
 };
 
 inline TrackCursor CursorOf(const Track& track) {
@@ -52,16 +55,17 @@ inline bool RemembersSegment(const Node& node, const Track& track) {
 // last one on, which EvaluateTrack handles. For a track for which
 // RemembersSegment holds.
 inline size_t RememberedSegment(TrackCursor& cursor, float t) {
-    const TrackCursor& samples = cursor;
     const size_t count = cursor.nCount;
     const float shift = 0.0f;   // added all the same: a sample time of -0 becomes +0, as there
     size_t end = cursor.nCursor;
-    if (end == 0 || end >= count || !(samples[end - 1].fTime + shift <= t)) return 0;
-    if (!(samples[end].fTime + shift > t)) {
+    if (end == 0 || end >= count) return 0;
+    const SerialSample* hi = cursor.Upper(end);
+    if (!((hi - cursor.nStride)->fTime + shift <= t)) return 0;
+    if (!(hi->fTime + shift > t)) {
         ++end;
-        if (end >= count || !(samples[end - 1].fTime + shift <= t) || !(samples[end].fTime + shift > t)) {
-            return 0;
-        }
+        if (end >= count) return 0;
+        hi += cursor.nStride;
+        if (!((hi - cursor.nStride)->fTime + shift <= t) || !(hi->fTime + shift > t)) return 0;
         cursor.nCursor = static_cast<uint32_t>(end);
     }
     return end;
@@ -74,22 +78,29 @@ inline float SegmentFraction(const SerialSample& lo, const SerialSample& hi, flo
     return (t - loTime) / ((hi.fTime + shift) - loTime);
 }
 
-// The value between samples end - 1 and end at fraction `f`, as EvaluateTrack
+// The value between samples `lo` and `hi` at fraction `f`, as EvaluateTrack
 // forms it (and one component of it, 0, 1, 2 for x, y, z).
-inline void ReadSegment(const TrackCursor& cursor, size_t end, float f, Vec3& vector) {
-    const SerialSample& lo = cursor[end - 1];
-    const SerialSample& hi = cursor[end];
+inline void ReadSegment(const SerialSample& lo, const SerialSample& hi, float f, Vec3& vector) {
     vector.x = lo.vData.x + (hi.vData.x - lo.vData.x) * f;
     vector.y = lo.vData.y + (hi.vData.y - lo.vData.y) * f;
     vector.z = lo.vData.z + (hi.vData.z - lo.vData.z) * f;
 }
 
-inline float ReadSegmentComponent(const TrackCursor& cursor, size_t end, float f, int component) {
-    const Vec3& lo = cursor[end - 1].vData;
-    const Vec3& hi = cursor[end].vData;
-    const float a = component == 0 ? lo.x : component == 1 ? lo.y : lo.z;
-    const float b = component == 0 ? hi.x : component == 1 ? hi.y : hi.z;
+inline float ReadSegmentComponent(const SerialSample& lo, const SerialSample& hi, float f, int component) {
+    const float a = component == 0 ? lo.vData.x : component == 1 ? lo.vData.y : lo.vData.z;
+    const float b = component == 0 ? hi.vData.x : component == 1 ? hi.vData.y : hi.vData.z;
     return a + (b - a) * f;
+}
+
+// The same between samples end - 1 and end of the cursor's track.
+inline void ReadSegment(const TrackCursor& cursor, size_t end, float f, Vec3& vector) {
+    const SerialSample* hi = cursor.Upper(end);
+    ReadSegment(*(hi - cursor.nStride), *hi, f, vector);
+}
+
+inline float ReadSegmentComponent(const TrackCursor& cursor, size_t end, float f, int component) {
+    const SerialSample* hi = cursor.Upper(end);
+    return ReadSegmentComponent(*(hi - cursor.nStride), *hi, f, component);
 }
 
 // What EvaluateTrack does for most vector tracks in most frames, inline: a
@@ -100,7 +111,9 @@ inline float ReadSegmentComponent(const TrackCursor& cursor, size_t end, float f
 inline bool EvaluateInSegment(TrackCursor& cursor, float t, Vec3& vector) {
     const size_t end = RememberedSegment(cursor, t);
     if (end == 0) return false;
-    ReadSegment(cursor, end, SegmentFraction(cursor[end - 1], cursor[end], t), vector);
+    const SerialSample* hi = cursor.Upper(end);
+    const SerialSample& lo = *(hi - cursor.nStride);
+    ReadSegment(lo, *hi, SegmentFraction(lo, *hi, t), vector);
     return true;
 }
 
@@ -109,8 +122,9 @@ inline bool EvaluateInSegment(TrackCursor& cursor, float t, Vec3& vector) {
 inline bool EvaluateComponentInSegment(TrackCursor& cursor, float t, int component, float& value) {
     const size_t end = RememberedSegment(cursor, t);
     if (end == 0) return false;
-    const float f = SegmentFraction(cursor[end - 1], cursor[end], t);
-    value = ReadSegmentComponent(cursor, end, f, component);
+    const SerialSample* hi = cursor.Upper(end);
+    const SerialSample& lo = *(hi - cursor.nStride);
+    value = ReadSegmentComponent(lo, *hi, SegmentFraction(lo, *hi, t), component);
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "model/node_tracks.h"
 #include "model/numeric.h"
+#include "model/sample_rate.h"
 
 // Four lanes at once where SSE2 has them (both x86 builds), one by one elsewhere.
 #if defined(__SSE2__) && !defined(MOVA_SCALAR_QUADS)
@@ -219,9 +220,13 @@ void ReadSampleBlock(DataFile& dataFile, SampleArena& arena, int32_t offset, int
                                 : SpreadSingleEntries(samples, entries, delivered, componentSelector);
     arena.Commit(track.vecSamples, delivered);
     // Only a block read into an empty track makes a prefix; what an element
-    // added before it is checked when the search is prepared.
-    if (first == 0 && ascending && delivered <= std::numeric_limits<uint32_t>::max()) {
+    // added before it is checked when the search is prepared. The search's
+    // hints are taken here too, from times still in the cache.
+    if (first == 0 && delivered > 0 && ascending && delivered <= std::numeric_limits<uint32_t>::max()) {
         track.nAscendingPrefix = static_cast<uint32_t>(delivered);
+        const SampleRate rate = SampleRateOf(delivered, samples[0].fTime, samples[delivered - 1].fTime);
+        track.fFirstSampleTime = rate.fFirstTime;
+        track.fSamplesPerSecond = rate.fPerSecond;
     }
 }
 

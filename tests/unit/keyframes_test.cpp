@@ -386,7 +386,7 @@ TEST_F(ReaderTest, LongBlocksKeepTheirBitsAndAreCheckedAtEveryPosition) {
         }
         for (const Single& s : singles) {
             SCOPED_TRACE(s.category);
-            const Track& track = (*root).*(s.track);
+            Track& track = (*root).*(s.track);
             ASSERT_EQ(track.vecSamples.size(), size_t{kCount});
             EXPECT_EQ(track.nAscendingPrefix, ascending ? kCount : 0u);
             for (int i = 0; i < kCount; ++i) {
@@ -396,6 +396,18 @@ TEST_F(ReaderTest, LongBlocksKeepTheirBitsAndAreCheckedAtEveryPosition) {
                 EXPECT_EQ(std::vector<uint32_t>({bits(got.fTime), bits(got.vData.x), bits(got.vData.y), bits(got.vData.z)}),
                           expected);
             }
+        }
+        // The search's hints, as the reader took them and as the search works
+        // them out from the samples alone.
+        for (Track* track : {&root->trackPos, &root->trackRotateX, &root->trackRotate}) {
+            PrepareSampleSearch(*track);
+            const std::vector<uint32_t> read = {track->bSamplesAscending, bits(track->fFirstSampleTime),
+                                                bits(track->fSamplesPerSecond)};
+            PrepareSampleSearch(*track);
+            EXPECT_EQ(read, std::vector<uint32_t>({track->bSamplesAscending, bits(track->fFirstSampleTime),
+                                                   bits(track->fSamplesPerSecond)}));
+            EXPECT_EQ(track->bSamplesAscending, ascending);
+            EXPECT_EQ(track->fSamplesPerSecond, ascending ? 10.0f / (10 * 0.25f) : 0.0f);
         }
     }
 }

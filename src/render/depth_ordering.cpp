@@ -206,10 +206,10 @@ void SortByCameraDistance(RecordPtr* first, size_t count, const Vec3& eye,
 }
 
 void FlushDrawList(DrawList& list, const Vec3& eye, const Matrix4& matIdentity) {
-    // Each run is ordered in place first, then the records go out in one
-    // pass: ordering calls no host object, so the host sees the calls it saw
-    // when each run was issued as soon as it was ordered, without a pass of
-    // the drawing loop per bitmap record.
+    // Every run is ordered in place before the first record is drawn, and
+    // the list then goes out in one pass of the drawing loop: the ordering
+    // calls no host object, so the host sees the same calls in the same
+    // order as if each run were drawn as soon as it was ordered.
     std::vector<RecordPtr>& records = list.vecRecords;
     const size_t count = records.size();
     size_t runStart = 0;   // first record of the pending run of 3D-object records

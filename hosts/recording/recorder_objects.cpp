@@ -169,7 +169,7 @@ namespace {
 void ChangeSize(std::string& file, long delta) {
     if (delta < 0) {
         size_t cut = static_cast<size_t>(-(delta + 1)) + 1;
-        file.resize(cut < file.size() ? file.size() - cut : 0);
+        file.erase(cut < file.size() ? file.size() - cut : 0);   // only ever shorter
         return;
     }
     size_t grow = static_cast<size_t>(delta);

@@ -177,9 +177,11 @@ class OpeningFolders(unittest.TestCase):
                     page[0].drop_files([folder], 400, 300)
                 else:
                     page[0].pick_files("#folder", [folder])
-                status = evaluate("new Promise(r => (function wait(n) { const s = document.getElementById('status')"
-                                  ".textContent; s.includes(' x ') || n > 500 ? r(s) : setTimeout(wait, 20, n + 1);"
-                                  " })(0))")
+                # Until the status names the frame size, or a minute by the page's clock: reading
+                # the folder has taken more than the ten seconds once allowed on a loaded machine.
+                status = evaluate("new Promise(r => { const end = performance.now() + 60000; (function wait() {"
+                                  " const s = document.getElementById('status').textContent;"
+                                  " s.includes(' x ') || performance.now() > end ? r(s) : setTimeout(wait, 20); })(); })")
                 self.assertTrue(status.startswith("%s/%s.xml: " % (example, example)), status)
                 evaluate("viewer.pause()")
                 evaluate("viewer.driveTo(0)")

@@ -181,6 +181,7 @@ void ParseNode(ReadContext& context, Node& node, const xmlNode* element, Node* s
     context.arena.Place();
     ReadNodeElement(context, node, element, structuralParent);
     context.arena.Place();
+    if (!structuralParent) context.arena.ReleaseStage();
 }
 
 }  // namespace mova

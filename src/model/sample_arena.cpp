@@ -1,6 +1,7 @@
 #include "model/sample_arena.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -107,6 +108,12 @@ void SampleArena::Place() {
     nStaged = 0;
 }
 
+void SampleArena::ReleaseStage() {
+    vecStage = std::vector<SerialSample>();
+    vecGroup = std::vector<TrackSamples*>();
+    vecStagedTracks = std::vector<TrackSamples*>();
+}
+
 SerialSample* SampleArena::Take(size_t samples) {
     if (samples > static_cast<size_t>(pEnd - pFree)) StartBlock(samples);
     SerialSample* room = pFree;
@@ -158,6 +165,15 @@ void StreamRows(const SerialSample* const* tracks, size_t count, size_t times, S
 void SampleArena::PlaceByTime(TrackSamples* const* tracks, size_t count) {
     static_assert(sizeof(SerialSample) == 16);
     const size_t times = tracks[0]->size();
+    // Tracks that fit what is left of the block go there each on its own,
+    // the others time by time into the next block: a block leaves at most a
+    // track's samples unused, not a layer's.
+    const size_t left = static_cast<size_t>(pEnd - pFree);
+    if (count * times > left) {
+        for (; count > 0 && times <= static_cast<size_t>(pEnd - pFree); --count) PlaceTogether(**tracks++);
+        if (count == 1) PlaceTogether(**tracks);
+        if (count <= 1) return;
+    }
     SerialSample* room = Take(count * times);
     const SerialSample* from[kTracksPerNode];
     for (size_t k = 0; k < count; ++k) from[k] = tracks[k]->data();
@@ -177,7 +193,10 @@ void SampleArena::PlaceByTime(TrackSamples* const* tracks, size_t count) {
 }
 
 void SampleArena::StartBlock(size_t atLeast) {
-    const size_t samples = std::max(std::clamp(nHeldSamples, kFirstBlockSamples, kLargestBlockSamples), atLeast);
+    // Up to a power of two, so that blocks asked for a layer's tracks at once
+    // keep doubling through the sizes they would have taken a track at a time.
+    const size_t asked = atLeast <= kLargestBlockSamples ? std::bit_ceil(atLeast) : atLeast;
+    const size_t samples = std::max(std::clamp(nHeldSamples, kFirstBlockSamples, kLargestBlockSamples), asked);
     vecBlocks.reserve(vecBlocks.size() + 1);   // so that the block, once had, is never lost
     const ArenaBlock block = TakeArenaBlock(samples * sizeof(SerialSample));
     vecBlocks.push_back(block);

@@ -42,6 +42,10 @@ public:
     // Throws std::bad_alloc when no block can be had.
     void Place();
 
+    // Gives back the stage's memory, once every sample is placed: a loaded
+    // composition keeps only its blocks.
+    void ReleaseStage();
+
 private:
     void StageAtLeast(size_t samples);
     bool IsStaged(const TrackSamples& samples) const;

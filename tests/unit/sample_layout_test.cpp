@@ -94,6 +94,10 @@ TEST_F(ReaderTest, TracksOfOneCountLieTimeByTime) {
          {{"pos", "rotate"}}},
         {"a child between", {{"pos", 3, 1}}, {{"pos", 3, 2}, {"alpha", 3, 3}}, {{"scale", 3, 4}},
          {{"child:pos", "child:alpha"}}},
+        // The first block holds 1,024 samples: the child's tracks do not all
+        // fit after the root's, those that do go there each on its own.
+        {"a block's end", {{"pos", 400, 1}, {"scale", 400, 2}},
+         {{"pos", 100, 3}, {"alpha", 100, 4}, {"rotate", 100, 5}}, {}, {{"pos", "scale"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

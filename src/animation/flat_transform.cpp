@@ -1,8 +1,5 @@
 #include "animation/flat_transform.h"
 
-#include <bit>
-#include <cstdint>
-
 #include "animation/matrix_math.h"
 #include "animation/trig.h"
 
@@ -32,10 +29,10 @@ namespace {
 // sums and products alone, and so shows there; the chain then has NaNs from
 // its zeros' products, which only the chain itself places.
 
-bool Finite(float value) { return (std::bit_cast<uint32_t>(value) & 0x7F800000u) != 0x7F800000u; }
-
-// The value, a zero as +0: adding +0 changes nothing else.
-float UnsignedZero(float value) { return value + 0.0f; }
+// The lanes of a quad whose elements may be infinities or NaNs: the first
+// two of the rows of the rotation and scaling, the third of the scale (the
+// third row's element), the first three of the translation row.
+constexpr int kFirstTwoLanes = 3, kThirdLane = 4, kFirstThreeLanes = 7;
 
 }  // namespace
 
@@ -48,26 +45,38 @@ bool FlatLayerMatrices(const Vec3& position, const Vec3& scale, const Vec3& anch
     const float cosine = 1 - 2 * (s * s);
     const float sine = 2 * (s * c);
 
-    const float m00 = scale.x * cosine, m01 = scale.x * sine;
-    const float m10 = scale.y * -sine, m11 = scale.y * cosine;
-    const float m22 = scale.z;
+    // Lane by lane, the elements as the scalar forms give them:
+    // m00 = scale.x * cosine, m01 = scale.x * sine; m10 = scale.y * -sine,
+    // m11 = scale.y * cosine; m22 = scale.z; with o = (-a * scale + a) - a
+    // for the anchor point a, m30 = ((ox * cosine + oy * -sine) + a.x) + (p.x - a.x),
+    // m31 = ((ox * sine + oy * cosine) + a.y) + (p.y - a.y) and
+    // m32 = (oz + a.z) + (p.z - a.z).
+    const FloatQuad scaling = QuadOf(scale), centre = QuadOf(anchor);
+    const FloatQuad turnX = QuadOf(cosine, sine, 0, 0), turnY = QuadOf(-sine, cosine, 0, 0);
+    const FloatQuad row0 = Broadcast<0>(scaling) * turnX;
+    const FloatQuad row1 = Broadcast<1>(scaling) * turnY;
     // The anchor point is the centre of both the scaling and the rotation.
-    const float ox = (-anchor.x * scale.x + anchor.x) - anchor.x;
-    const float oy = (-anchor.y * scale.y + anchor.y) - anchor.y;
-    const float oz = (-anchor.z * scale.z + anchor.z) - anchor.z;
-    const float m30 = ((ox * cosine + oy * -sine) + anchor.x) + (position.x - anchor.x);
-    const float m31 = ((ox * sine + oy * cosine) + anchor.y) + (position.y - anchor.y);
-    const float m32 = (oz + anchor.z) + (position.z - anchor.z);
+    const FloatQuad offset = (Negated(centre) * scaling + centre) - centre;
+    const FloatQuad turned = Broadcast<0>(offset) * turnX + Broadcast<1>(offset) * turnY;
+    const FloatQuad row3 = (Shuffle<0, 1, 2, 3>(turned, offset) + centre) + (QuadOf(position) - centre);
 
-    if (!(Finite(m00) && Finite(m01) && Finite(m10) && Finite(m11) && Finite(m22) && Finite(m30) &&
-          Finite(m31) && Finite(m32))) {
+    if (((NonFiniteLanes(row0) | NonFiniteLanes(row1)) & kFirstTwoLanes) |
+        (NonFiniteLanes(scaling) & kThirdLane) | (NonFiniteLanes(row3) & kFirstThreeLanes)) {
         return false;
     }
-    const float w00 = UnsignedZero(m00), w01 = UnsignedZero(m01), w10 = UnsignedZero(m10),
-                w11 = UnsignedZero(m11), w22 = UnsignedZero(m22), w30 = UnsignedZero(m30),
-                w31 = UnsignedZero(m31), w32 = UnsignedZero(m32);
-    world = Matrix4{{w00, w01, 0, 0, w10, w11, 0, 0, 0, 0, w22, 0, w30, w31, w32, 1}};
-    draw = Matrix4{{w00, 0, w01, 0, 0, w22, 0, 0, w10, 0, w11, 0, w30, w32, w31, 1}};
+    // Every element's zero made +0 by adding +0, which changes nothing else;
+    // the known zeros are +0 and the corner 1.
+    const FloatQuad zero = Splat(0.0f);
+    MatrixRows w;
+    w.row[0] = Shuffle<0, 1, 0, 0>(row0 + zero, zero);
+    w.row[1] = Shuffle<0, 1, 0, 0>(row1 + zero, zero);
+    w.row[2] = Shuffle<0, 0, 2, 3>(zero, scaling + zero);   // its fourth lane +0
+    w.row[3] = WithFourthOne(row3 + zero);
+    Store(w, world);
+    // The exchange of y and z moves the elements as they are.
+    const MatrixRows d = {{Permuted<0, 2, 1, 3>(w.row[0]), Permuted<0, 2, 1, 3>(w.row[2]),
+                           Permuted<0, 2, 1, 3>(w.row[1]), Permuted<0, 2, 1, 3>(w.row[3])}};
+    Store(d, draw);
     return true;
 }
 

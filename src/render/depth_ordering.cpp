@@ -150,10 +150,6 @@ bool SortByCounting(RecordPtr* first, size_t count, const Vec3& eye, std::vector
     return true;
 }
 
-void Issue(const DrawList& list, size_t first, size_t end, const Matrix4& matIdentity) {
-    ExecuteDrawRecords(list.vecRecords.data() + first, end - first, matIdentity);
-}
-
 }  // namespace
 
 bool SortRenderCameraDistance(const DrawRecord& a, const DrawRecord& b, const Vec3& eye) {
@@ -210,24 +206,26 @@ void SortByCameraDistance(RecordPtr* first, size_t count, const Vec3& eye,
 }
 
 void FlushDrawList(DrawList& list, const Vec3& eye, const Matrix4& matIdentity) {
+    // Every run is ordered in place before the first record is drawn, and
+    // the list then goes out in one pass of the drawing loop: the ordering
+    // calls no host object, so the host sees the same calls in the same
+    // order as if each run were drawn as soon as it was ordered.
     std::vector<RecordPtr>& records = list.vecRecords;
     const size_t count = records.size();
     size_t runStart = 0;   // first record of the pending run of 3D-object records
     for (size_t i = 0; i < count; ++i) {
-        const int32_t kind = records[i]->nKind;
-        if (kind == kBitmapRecord) {
-            if (runStart != i) {
-                SortByCameraDistance(records.data() + runStart, i - runStart, eye,
-                                     list.vecSortScratch, list.vecSortKeys);
-            }
-            Issue(list, runStart, i + 1, matIdentity);
-            runStart = i + 1;
-        } else if (kind == kObjectRecord && i == count - 1) {
-            SortByCameraDistance(records.data() + runStart, count - runStart, eye,
-                                 list.vecSortScratch, list.vecSortKeys);
-            Issue(list, runStart, count, matIdentity);
+        if (records[i]->nKind != kBitmapRecord) continue;
+        if (runStart != i) {
+            SortByCameraDistance(records.data() + runStart, i - runStart, eye, list.vecSortScratch,
+                                 list.vecSortKeys);
         }
+        runStart = i + 1;
     }
+    if (runStart != count) {
+        SortByCameraDistance(records.data() + runStart, count - runStart, eye, list.vecSortScratch,
+                             list.vecSortKeys);
+    }
+    ExecuteDrawRecords(records.data(), count, matIdentity);
 }
 
 }  // namespace mova

@@ -44,6 +44,16 @@ DrawRecord* NextRecordGrowing(DrawList& list, DrawRecordPool& pool) {
 
 void RecycleDrawRecords(DrawList& list, DrawRecordPool& pool) {
     RecordVector& spare = pool.vecSpare;
+    if (pool.nFront == spare.size()) {
+        // Every spare taken, as in a frame that drew what the one before it
+        // did: the list's entries become the pool as they stand, and the
+        // pool's emptied slots the list's storage. The pool's room for the
+        // next recycling is the list's, which held every record there is.
+        spare.swap(list.vecRecords);
+        pool.nFront = 0;
+        list.vecRecords.clear();
+        return;
+    }
     spare.erase(spare.begin(), spare.begin() + static_cast<std::ptrdiff_t>(pool.nFront));
     pool.nFront = 0;
     if (Reserve(spare, spare.size() + list.vecRecords.size())) {

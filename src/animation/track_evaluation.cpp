@@ -6,6 +6,7 @@
 
 #include "animation/matrix_math.h"
 #include "model/numeric.h"
+#include "model/sample_rate.h"
 
 namespace mova {
 namespace {
@@ -212,18 +213,19 @@ SampleBracket FindSamples(const Track& track, float shift, float time) {
 
 void PrepareSampleSearch(Track& track) {
     const TrackSamples& samples = track.vecSamples;
-    track.bSamplesAscending = SamplesAscending(samples, track.nAscendingPrefix);
-    track.nAscendingPrefix = 0;
     track.nSearchCursor = 0;
-    track.fFirstSampleTime = 0.0f;
-    track.fSamplesPerSecond = 0.0f;
-    if (!track.bSamplesAscending || samples.size() < 2) return;
-    float first = samples.front().fTime, last = samples.back().fTime;
-    if (!(last > first)) return;
-    float perSecond = static_cast<float>(samples.size() - 1) / (last - first);
-    if (!IsFinite(perSecond)) return;
-    track.fFirstSampleTime = first;
-    track.fSamplesPerSecond = perSecond;
+    // A track the reader read whole from one ordered block has its hints
+    // already: its first and last samples have long left the cache.
+    const bool readWhole = track.nAscendingPrefix != 0 && track.nAscendingPrefix == samples.size();
+    track.bSamplesAscending = readWhole || SamplesAscending(samples, track.nAscendingPrefix);
+    track.nAscendingPrefix = 0;
+    if (readWhole) return;
+    SampleRate rate;
+    if (track.bSamplesAscending && !samples.empty()) {
+        rate = SampleRateOf(samples.size(), samples.front().fTime, samples.back().fTime);
+    }
+    track.fFirstSampleTime = rate.fFirstTime;
+    track.fSamplesPerSecond = rate.fPerSecond;
 }
 
 namespace {

@@ -91,12 +91,23 @@ AttributeText::AttributeText(const xmlNode* element, const char* name) {
     const xmlAttr* attribute = xmlHasProp(element, BAD_CAST name);
     if (!attribute) return;
     // A value from the DTD's declaration has no entity references left.
-    if (attribute->type == XML_ATTRIBUTE_NODE && !Afford(element->doc, attribute->children)) return;
-    value_ = xmlGetProp(element, BAD_CAST name);
+    if (attribute->type == XML_ATTRIBUTE_NODE) {
+        // Nearly every value is one text node, without entity references
+        // to pay for: its content is what xmlGetProp would copy (it finds
+        // the same attribute), so it is used where it lies.
+        const xmlNode* first = attribute->children;
+        if (first && IsText(first) && !first->next) {
+            value_ = first->content;
+            return;
+        }
+        if (!Afford(element->doc, first)) return;
+    }
+    owned_ = xmlGetProp(element, BAD_CAST name);
+    value_ = owned_;
 }
 
 AttributeText::~AttributeText() {
-    if (value_) xmlFree(value_);
+    if (owned_) xmlFree(owned_);
 }
 
 }  // namespace mova

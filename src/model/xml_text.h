@@ -70,7 +70,8 @@ public:
     explicit operator bool() const { return value_ != nullptr; }
 
 private:
-    xmlChar* value_ = nullptr;
+    const xmlChar* value_ = nullptr;
+    xmlChar* owned_ = nullptr;   // a value libxml2 put together, freed with the holder
 };
 
 }  // namespace mova

@@ -257,8 +257,8 @@ TEST_F(HostileDocument, NothingOutsideTheDocumentIsRead) {
         "<!DOCTYPE l PUBLIC \"-//mova//x\" \"outside.dtd\"><l id=\"1\"><name>&inside;</name></l>",
         "<!DOCTYPE l [<!ENTITY file SYSTEM \"outside.txt\">]><l id=\"1\"><name>&file;</name></l>",
         "<!DOCTYPE l [<!ENTITY % dtd SYSTEM \"outside.dtd\"> %dtd;]><l id=\"1\"><name>&inside;</name></l>",
-        "<l id=\"1\" xmlns:xi=\"http://www.w3.org/2001/XInclude\"><xi:include href=\"outside.txt\" parse=\"text\"/>"
-        "<name>x</name></l>",
+        ("<l id=\"1\" xmlns:xi=\"http://www.w3.org/2001/XInclude\"><xi:include href=\"outside.txt\" parse=\"text\"/>"
+         "<name>x</name></l>"),
     };
     xmlExternalEntityLoader previous = xmlGetExternalEntityLoader();
     xmlSetExternalEntityLoader(CountingLoader);

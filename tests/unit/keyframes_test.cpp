@@ -333,6 +333,85 @@ TEST_F(ReaderTest, SampleOrderOfBlocksAndWhatFollowsThem) {
     }
 }
 
+// Blocks long enough to be spread and checked several samples at a time,
+// with some left over for one by one: every word keeps its bits (a
+// signalling NaN's payload, a negative zero, a denormal) and lands in its
+// component, and a fall or a NaN at any position, the boundaries between
+// the steps included, leaves the block unordered.
+TEST_F(ReaderTest, LongBlocksKeepTheirBitsAndAreCheckedAtEveryPosition) {
+    constexpr int kCount = 11;
+    const float signalling = std::bit_cast<float>(0x7fa00001u);
+    auto value = [&](int i) {
+        return i == 3 ? signalling : i == 5 ? -0.0f : i == 6 ? std::bit_cast<float>(1u) : i * 1.5f - 4;
+    };
+    auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    struct Single {
+        const char* category;
+        Track Node::* track;
+        int lane;   // where the value goes: 1 x, 2 y, 3 z
+    };
+    const Single singles[] = {{"rotateX", &Node::trackRotateX, 1},
+                              {"rotateY", &Node::trackRotateY, 2},
+                              {"rotate", &Node::trackRotate, 3}};
+    // -1: rising throughout; otherwise the time at that position falls
+    // below the one before it, not below the one before that (or, from
+    // kCount on, is a NaN there).
+    for (int odd = -1; odd < 2 * kCount; ++odd) {
+        SCOPED_TRACE(odd);
+        if (odd == 0) continue;   // nothing comes before the first time
+        std::vector<float> times;
+        for (int i = 0; i < kCount; ++i) times.push_back(i * 0.25f);
+        if (odd > 0 && odd < kCount) times[odd] -= 0.35f;
+        if (odd >= kCount) times[odd - kCount] = signalling;
+        const bool ascending = odd < 0;
+        DataBytes bytes;
+        bytes.Int(0);
+        const int32_t full = bytes.Offset();
+        bytes.Int(kCount);
+        for (int i = 0; i < kCount; ++i) bytes.Floats({times[i], value(i), value(i + 1), value(i + 2)});
+        const int32_t single = bytes.Offset();
+        bytes.Int(kCount);
+        for (int i = 0; i < kCount; ++i) bytes.Floats({times[i], value(i)});
+        std::string body = "<keyframes_serial category=\"pos\"" + Data(full) + "/>";
+        for (const Single& s : singles) body += std::string("<keyframes_serial category=\"") + s.category + "\"" + Data(single) + "/>";
+        Tree root = LoadBody(body, bytes.bytes());
+        ASSERT_TRUE(root);
+        const auto& pos = root->trackPos;
+        ASSERT_EQ(pos.vecSamples.size(), size_t{kCount});
+        EXPECT_EQ(pos.nAscendingPrefix, ascending ? kCount : 0u);
+        for (int i = 0; i < kCount; ++i) {
+            const SerialSample& got = pos.vecSamples[i];
+            EXPECT_EQ(std::vector<uint32_t>({bits(got.fTime), bits(got.vData.x), bits(got.vData.y), bits(got.vData.z)}),
+                      std::vector<uint32_t>({bits(times[i]), bits(value(i)), bits(value(i + 1)), bits(value(i + 2))}));
+        }
+        for (const Single& s : singles) {
+            SCOPED_TRACE(s.category);
+            Track& track = (*root).*(s.track);
+            ASSERT_EQ(track.vecSamples.size(), size_t{kCount});
+            EXPECT_EQ(track.nAscendingPrefix, ascending ? kCount : 0u);
+            for (int i = 0; i < kCount; ++i) {
+                const SerialSample& got = track.vecSamples[i];
+                std::vector<uint32_t> expected = {bits(times[i]), 0, 0, 0};
+                expected[s.lane] = bits(value(i));
+                EXPECT_EQ(std::vector<uint32_t>({bits(got.fTime), bits(got.vData.x), bits(got.vData.y), bits(got.vData.z)}),
+                          expected);
+            }
+        }
+        // The search's hints, as the reader took them and as the search works
+        // them out from the samples alone.
+        for (Track* track : {&root->trackPos, &root->trackRotateX, &root->trackRotate}) {
+            PrepareSampleSearch(*track);
+            const std::vector<uint32_t> read = {track->bSamplesAscending, bits(track->fFirstSampleTime),
+                                                bits(track->fSamplesPerSecond)};
+            PrepareSampleSearch(*track);
+            EXPECT_EQ(read, std::vector<uint32_t>({track->bSamplesAscending, bits(track->fFirstSampleTime),
+                                                   bits(track->fSamplesPerSecond)}));
+            EXPECT_EQ(track->bSamplesAscending, ascending);
+            EXPECT_EQ(track->fSamplesPerSecond, ascending ? 10.0f / (10 * 0.25f) : 0.0f);
+        }
+    }
+}
+
 // A layer's tracks lie side by side in the composition's samples, in the
 // order they were read; a track added to after another one took room moves
 // whole, and a block larger than any the samples are kept in reads whole.

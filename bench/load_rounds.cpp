@@ -9,10 +9,16 @@
 // unload kept and loads after an unload whose blocks all went back to the
 // system (as every load did before blocks were kept), then the same document
 // without its side data file (the load minus this is what the side data
-// costs) and a plain read of the side data file through the host. The program
-// prints, per document, the medians over the rounds of each round's median in
-// milliseconds (wall time), then the fastest of each, as CSV:
-//   layers,kept_ms,released_ms,alone_ms,plain_ms,kept_min_ms,released_min_ms,alone_min_ms,plain_min_ms
+// costs), a plain read of the side data file through the host, and libxml2
+// alone parsing and freeing the document's bytes (XML_PARSE_RECOVER, as
+// mova_bench_load's floor does). The program prints, per document, the
+// medians over the rounds of each round's median in milliseconds (wall
+// time), then the fastest of each, then the medians over the rounds of two
+// ratios of the same round: the load (blocks kept) over libxml2 and the
+// plain read, and the plain read over the side data. As CSV:
+//   layers,kept_ms,released_ms,alone_ms,plain_ms,kept_min_ms,released_min_ms,alone_min_ms,plain_min_ms,
+//   libxml2_ms,libxml2_min_ms,over_floor,plain_over_side
+// (one line)
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +27,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <libxml/parser.h>
 
 #include "bench_host.h"
 #include "generator.h"
@@ -58,11 +66,20 @@ double TimedRead(const HostApi& host, const std::string& path) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+double TimedParse(const std::string& xml) {
+    const Clock::time_point start = Clock::now();
+    if (xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "doc.xml", "UTF-8", XML_PARSE_RECOVER)) {
+        xmlFreeDoc(doc);
+    }
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    std::printf("layers,kept_ms,released_ms,alone_ms,plain_ms,kept_min_ms,released_min_ms,alone_min_ms,plain_min_ms\n");
+    std::printf("layers,kept_ms,released_ms,alone_ms,plain_ms,kept_min_ms,released_min_ms,alone_min_ms,plain_min_ms,"
+                "libxml2_ms,libxml2_min_ms,over_floor,plain_over_side\n");
     for (int layers : {100, 1000}) {
         bench::DocumentShape shape;
         shape.nLayers = layers;
@@ -78,26 +95,34 @@ int main(int argc, char** argv) {
         Session s;
         s.host = bench::InMemoryFilesHostApi();
         const int loads = layers >= 1000 ? 8 : 40;
-        const std::function<double()> ways[4] = {
+        enum { kKept, kReleased, kAlone, kPlain, kParse, kWays };
+        const std::function<double()> ways[kWays] = {
             [&] { return TimedLoad(s, files, false); },
             [&] { return TimedLoad(s, files, true); },
             [&] { return TimedLoad(s, alone, false); },
             [&] { return TimedRead(s.host, files.strDataPath); },
+            [&] { return TimedParse(files.doc.strXml); },
         };
-        std::vector<double> rounded[4], fastest[4];
+        std::vector<double> rounded[kWays], fastest[kWays], overFloor, plainOverSide;
         for (int round = 0; round < rounds; ++round) {
-            for (int way = 0; way < 4; ++way) {
+            for (int way = 0; way < kWays; ++way) {
                 ways[way]();   // leaves the state the timed ones start from
                 std::vector<double> times;
                 for (int i = 0; i < loads; ++i) times.push_back(ways[way]());
                 rounded[way].push_back(Median(times));
                 fastest[way].push_back(*std::min_element(times.begin(), times.end()));
             }
+            const double kept = rounded[kKept].back(), plain = rounded[kPlain].back();
+            overFloor.push_back(kept / (rounded[kParse].back() + plain));
+            plainOverSide.push_back(plain / (kept - rounded[kAlone].back()));
         }
         std::printf("%d", layers);
-        for (const auto& r : rounded) std::printf(",%.3f", Median(r));
-        for (const auto& f : fastest) std::printf(",%.3f", *std::min_element(f.begin(), f.end()));
-        std::printf("\n");
+        for (int way = 0; way < kParse; ++way) std::printf(",%.3f", Median(rounded[way]));
+        for (int way = 0; way < kParse; ++way) {
+            std::printf(",%.3f", *std::min_element(fastest[way].begin(), fastest[way].end()));
+        }
+        std::printf(",%.3f,%.3f", Median(rounded[kParse]), *std::min_element(fastest[kParse].begin(), fastest[kParse].end()));
+        std::printf(",%.3f,%.3f\n", Median(overFloor), Median(plainOverSide));
         std::fflush(stdout);
     }
     return 0;

@@ -242,6 +242,41 @@ TEST(SteadyFrames, DrawWithoutAllocating) {
     FreeHostObjects();
 }
 
+// The pool takes a frame's records back by exchanging storage when the frame
+// took every spare: frames that draw fewer records than the one before, and
+// then as many again, must still find room for every record everywhere.
+TEST(SteadyFrames, DrawFewerThenAsManyWithoutAllocating) {
+    HostApi host = QuietHost();
+    test::LayerTree tree{1280, 720};
+    std::vector<Node*> flat;
+    for (int i = 0; i < 12; ++i) flat.push_back(&tree.AddLayer(tree.root(), "flat.png"));
+    for (int i = 0; i < 4; ++i) tree.AddLayer(tree.root(), "near.png", true);
+
+    CameraState camera;
+    Matrix4 identity;
+    const std::string folder = "a resource folder long enough to need storage\\";
+    DrawList list;
+    DrawRecordPool pool;
+    // Frame n hides n % 4 * 3 of the flat layers (a flat layer at opacity 0 draws nothing).
+    auto frame = [&](int n) {
+        for (size_t i = 0; i < flat.size(); ++i) {
+            WritableFrameOf(*flat[i]).fOpacity = i < static_cast<size_t>(n % 4 * 3) ? 0.0f : 100.0f;
+        }
+        PrepareResources(host, tree.root(), &tree.root(), folder);
+        RenderFrame(host, &tree.root(), camera, identity, folder, 1.0f, list, pool, &GetVideoPlayer());
+    };
+
+    frame(0);
+    gDraws = 0;
+    test::StartCountingAllocations();
+    for (int n = 1; n < 13; ++n) frame(n);
+    EXPECT_EQ(test::StopCountingAllocations(), 0u);
+    EXPECT_EQ(gDraws, 12 * 16 - 3 * (3 + 6 + 9));
+
+    FreeDrawRecords(list, pool);
+    FreeHostObjects();
+}
+
 // Whole frames of a loaded composition, as the host runs them: the loop
 // (resource pass, clock, update pass over animated layers) and the render.
 TEST(SteadyFrames, LoopAndRenderALoadedAnimationWithoutAllocating) {

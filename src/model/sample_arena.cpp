@@ -36,7 +36,6 @@ constexpr size_t kFirstStageSamples = 4096;
 }  // namespace
 
 SampleArena::~SampleArena() {
-    ReleaseStage();
     for (const ArenaBlock& block : vecBlocks) GiveBackArenaBlock(block);
 }
 
@@ -45,35 +44,28 @@ bool SampleArena::IsStaged(const TrackSamples& samples) const {
 }
 
 // Room for `samples` in the stage, from its start; the staged views follow
-// the stage when it moves. Its memory is a block of the kind the samples are
-// placed in, so that the next load finds it kept (arena_blocks.h) instead of
-// allocating it afresh among the freed document's chunks.
+// the stage when it moves.
 void SampleArena::StageAtLeast(size_t samples) {
-    if (samples <= nStageSamples) return;
-    if (samples > kMostSamples) throw std::bad_alloc();
-    const size_t grown = std::max({samples, 2 * nStageSamples, kFirstStageSamples});
-    const ArenaBlock larger = TakeArenaBlock(grown * sizeof(SerialSample));
-    auto* stage = reinterpret_cast<SerialSample*>(larger.pBytes);
-    if (nStaged > 0) std::memcpy(static_cast<void*>(stage), Stage(), nStaged * sizeof(SerialSample));
+    if (samples <= vecStage.size()) return;
+    std::vector<SerialSample> larger(std::max({samples, 2 * vecStage.size(), kFirstStageSamples}));
+    if (nStaged > 0) std::memcpy(static_cast<void*>(larger.data()), vecStage.data(), nStaged * sizeof(SerialSample));
     for (TrackSamples* track : vecStagedTracks) {
-        track->View(track->empty() ? nullptr : stage + (track->data() - Stage()), track->size());
+        track->View(track->empty() ? nullptr : larger.data() + (track->data() - vecStage.data()), track->size());
     }
-    if (stageBlock.pBytes) GiveBackArenaBlock(stageBlock);
-    stageBlock = larger;
-    nStageSamples = larger.nBytes / sizeof(SerialSample);
+    vecStage = std::move(larger);
 }
 
 SerialSample* SampleArena::Reserve(TrackSamples& samples, size_t more) {
     const size_t have = samples.size();
     if (more > kMostSamples - have) throw std::bad_alloc();
     const bool staged = IsStaged(samples);
-    if (staged && have > 0 && samples.data() + have == Stage() + nStaged) {
+    if (staged && have > 0 && samples.data() + have == vecStage.data() + nStaged) {
         StageAtLeast(nStaged + more);
         return samples.data() + have;
     }
     if (!staged) vecStagedTracks.reserve(vecStagedTracks.size() + 1);
     StageAtLeast(nStaged + have + more);
-    SerialSample* moved = Stage() + nStaged;
+    SerialSample* moved = vecStage.data() + nStaged;
     std::copy(samples.begin(), samples.end(), moved);
     samples.View(moved, have);
     if (!staged) vecStagedTracks.push_back(&samples);
@@ -117,9 +109,7 @@ void SampleArena::Place() {
 }
 
 void SampleArena::ReleaseStage() {
-    if (stageBlock.pBytes) GiveBackArenaBlock(stageBlock);
-    stageBlock = ArenaBlock{};
-    nStageSamples = 0;
+    vecStage = std::vector<SerialSample>();
     vecGroup = std::vector<TrackSamples*>();
     vecStagedTracks = std::vector<TrackSamples*>();
 }

@@ -60,9 +60,7 @@ private:
     SerialSample* pEnd = nullptr;    // the newest block's end
     size_t nHeldSamples = 0;
 
-    SerialSample* Stage() { return reinterpret_cast<SerialSample*>(stageBlock.pBytes); }
-    ArenaBlock stageBlock;                       // none until a node's samples are read
-    size_t nStageSamples = 0;                    // the room it has
+    std::vector<SerialSample> vecStage;
     size_t nStaged = 0;                          // the stage's samples in use, from its start
     std::vector<TrackSamples*> vecStagedTracks;  // the tracks whose views see the stage
     std::vector<TrackSamples*> vecGroup;         // Place's tracks of one sample count

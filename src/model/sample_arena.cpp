@@ -9,7 +9,6 @@
 #include <new>
 #include <utility>
 
-#include "model/single_entries.h"
 #include "platform/platform.h"
 #include "platform/streaming_store.h"
 
@@ -44,25 +43,6 @@ bool SampleArena::IsStaged(const TrackSamples& samples) const {
     return std::find(vecStagedTracks.begin(), vecStagedTracks.end(), &samples) != vecStagedTracks.end();
 }
 
-const SampleArena::StagedEntries* SampleArena::EntriesOf(const TrackSamples& samples) const {
-    for (const StagedEntries& entries : vecEntries) {
-        if (entries.pSamples == &samples) return &entries;
-    }
-    return nullptr;
-}
-
-const unsigned char* SampleArena::StagedBytes(size_t at) const {
-    return reinterpret_cast<const unsigned char*>(vecStage.data()) + at;
-}
-
-// A track that is still entries spread into its samples where they lie.
-void SampleArena::Settle(TrackSamples& samples) {
-    const StagedEntries* entries = EntriesOf(samples);
-    if (!entries) return;
-    SpreadEntries(StagedBytes(entries->nAt), samples.size(), entries->nValueWord, samples.data(), 1);
-    vecEntries.erase(vecEntries.begin() + (entries - vecEntries.data()));
-}
-
 // Room for `samples` in the stage, from its start; the staged views follow
 // the stage when it moves.
 void SampleArena::StageAtLeast(size_t samples) {
@@ -78,7 +58,6 @@ void SampleArena::StageAtLeast(size_t samples) {
 SerialSample* SampleArena::Reserve(TrackSamples& samples, size_t more) {
     const size_t have = samples.size();
     if (more > kMostSamples - have) throw std::bad_alloc();
-    Settle(samples);
     const bool staged = IsStaged(samples);
     if (staged && have > 0 && samples.data() + have == vecStage.data() + nStaged) {
         StageAtLeast(nStaged + more);
@@ -97,14 +76,6 @@ SerialSample* SampleArena::Reserve(TrackSamples& samples, size_t more) {
 void SampleArena::Commit(TrackSamples& samples, size_t written) {
     samples.View(samples.data(), samples.size() + written);
     nStaged += written;
-}
-
-void SampleArena::CommitEntries(TrackSamples& samples, const unsigned char* entries, size_t written,
-                                int valueWord) {
-    if (written == 0) return;
-    const auto at = static_cast<size_t>(entries - StagedBytes(0));
-    vecEntries.push_back({&samples, at, valueWord});
-    Commit(samples, written);
 }
 
 void SampleArena::Place() {
@@ -134,7 +105,6 @@ void SampleArena::Place() {
         }
     }
     tracks.clear();
-    vecEntries.clear();
     nStaged = 0;
 }
 
@@ -142,7 +112,6 @@ void SampleArena::ReleaseStage() {
     vecStage = std::vector<SerialSample>();
     vecGroup = std::vector<TrackSamples*>();
     vecStagedTracks = std::vector<TrackSamples*>();
-    vecEntries = std::vector<StagedEntries>();
 }
 
 SerialSample* SampleArena::Take(size_t samples) {
@@ -159,11 +128,7 @@ void SampleArena::PlaceTogether(TrackSamples& samples) {
         return;
     }
     SerialSample* room = Take(count);
-    if (const StagedEntries* entries = EntriesOf(samples)) {
-        SpreadEntries(StagedBytes(entries->nAt), count, entries->nValueWord, room, 1);
-    } else {
-        std::memcpy(static_cast<void*>(room), samples.data(), count * sizeof(SerialSample));
-    }
+    std::memcpy(static_cast<void*>(room), samples.data(), count * sizeof(SerialSample));
     samples.View(room, count);
 }
 
@@ -195,71 +160,6 @@ void StreamRows(const SerialSample* const* tracks, size_t count, size_t times, S
     }
 }
 
-// Where a track's samples come from: the stage's samples, or the entries
-// they are to be spread from.
-struct RowSource {
-    const SerialSample* pSamples;
-    const unsigned char* pEntries;
-    int nValueWord;
-};
-
-// Row `i` of tracks some of which are still entries, each spread as its
-// sample is written.
-void PlaceRowFrom(const RowSource* sources, size_t count, size_t i, SerialSample* to) {
-    for (size_t k = 0; k < count; ++k, ++to) {
-        const RowSource& source = sources[k];
-        if (source.pEntries) {
-            SpreadEntries(source.pEntries + i * kSingleEntrySize, 1, source.nValueWord, to, 1);
-        } else {
-            *to = source.pSamples[i];
-        }
-    }
-}
-
-#if MOVA_SAMPLE_QUADS
-
-// The rows but the last, around the cache, each sample made from 16 bytes
-// of the stage the same way whether it is a full entry or a single one:
-// the last row's single entries end their tracks, and are made on their own.
-inline void StreamMadeRows(const RowSource* sources, size_t count, size_t times, SerialSample* to) {
-    const unsigned char* from[kTracksPerNode];
-    size_t step[kTracksPerNode];
-    __m128 keep[kTracksPerNode], word[kTracksPerNode];
-    const __m128 time = _mm_castsi128_ps(_mm_setr_epi32(-1, 0, 0, 0));
-    for (size_t k = 0; k < count; ++k) {
-        const bool single = sources[k].pEntries != nullptr;
-        from[k] = single ? sources[k].pEntries : reinterpret_cast<const unsigned char*>(sources[k].pSamples);
-        step[k] = single ? kSingleEntrySize : sizeof(SerialSample);
-        keep[k] = single ? time : _mm_castsi128_ps(_mm_set1_epi32(-1));
-        word[k] = single ? single_entries::ValueWordMask(sources[k].nValueWord) : _mm_setzero_ps();
-    }
-    for (size_t i = 0; i + 1 < times; ++i) {
-        for (size_t k = 0; k < count; ++k, ++to) {
-            const __m128 read = _mm_loadu_ps(reinterpret_cast<const float*>(from[k] + i * step[k]));
-            _mm_stream_ps(&to->fTime, single_entries::MadeSample(read, keep[k], word[k]));
-        }
-    }
-}
-
-#endif
-
-// The rows as StreamRows writes them (around the cache where `stream`), for
-// tracks some of which are still entries: each entry read once.
-void PlaceRowsFrom(const RowSource* sources, size_t count, size_t times, SerialSample* to, bool stream) {
-    size_t i = 0;
-#if MOVA_SAMPLE_QUADS
-    if (kEntriesAreSamples && stream && times > 0) {
-        if (count == kTracksPerNode) {
-            StreamMadeRows(sources, kTracksPerNode, times, to);
-        } else {
-            StreamMadeRows(sources, count, times, to);
-        }
-        i = times - 1;
-    }
-#endif
-    for (; i < times; ++i) PlaceRowFrom(sources, count, i, to + i * count);
-}
-
 }  // namespace
 
 void SampleArena::PlaceByTime(TrackSamples* const* tracks, size_t count) {
@@ -276,18 +176,8 @@ void SampleArena::PlaceByTime(TrackSamples* const* tracks, size_t count) {
     }
     SerialSample* room = Take(count * times);
     const SerialSample* from[kTracksPerNode];
-    RowSource sources[kTracksPerNode];
-    bool spread = false;
-    for (size_t k = 0; k < count; ++k) {
-        from[k] = tracks[k]->data();
-        const StagedEntries* entries = EntriesOf(*tracks[k]);
-        sources[k] = {from[k], entries ? StagedBytes(entries->nAt) : nullptr, entries ? entries->nValueWord : 0};
-        spread = spread || entries;
-    }
-    if (spread) {
-        PlaceRowsFrom(sources, count, times, room, CanStreamTo(room));
-        StreamFence();
-    } else if (!CanStreamTo(room)) {
+    for (size_t k = 0; k < count; ++k) from[k] = tracks[k]->data();
+    if (!CanStreamTo(room)) {
         SerialSample* to = room;
         for (size_t i = 0; i < times; ++i) {
             for (size_t k = 0; k < count; ++k) *to++ = from[k][i];

@@ -36,13 +36,6 @@ public:
     // values: the view takes them, the rest of the room stays free.
     void Commit(TrackSamples& samples, size_t written);
 
-    // As Commit, for a track that was empty: the samples are still the side
-    // data file's single entries, their values for the word `valueWord`, at
-    // `entries` in the upper half of the room reserved (model/single_entries.h).
-    // They are spread as they are placed, or in the stage when the track
-    // grows first. Until then the view's samples are not to be read.
-    void CommitEntries(TrackSamples& samples, const unsigned char* entries, size_t written, int valueWord);
-
     // Moves the samples reserved since the last call from the stage into the
     // blocks, laid out as above, and repoints the tracks' views. To be called
     // when a node's elements have been read, and before another node's are.
@@ -54,18 +47,8 @@ public:
     void ReleaseStage();
 
 private:
-    // A staged track whose samples are still single entries, at byte `nAt` of the stage.
-    struct StagedEntries {
-        const TrackSamples* pSamples;
-        size_t nAt;
-        int nValueWord;
-    };
-
     void StageAtLeast(size_t samples);
     bool IsStaged(const TrackSamples& samples) const;
-    const StagedEntries* EntriesOf(const TrackSamples& samples) const;
-    const unsigned char* StagedBytes(size_t at) const;
-    void Settle(TrackSamples& samples);
     SerialSample* Take(size_t samples);
     void StartBlock(size_t atLeast);
     void PlaceTogether(TrackSamples& samples);
@@ -81,7 +64,6 @@ private:
     size_t nStaged = 0;                          // the stage's samples in use, from its start
     std::vector<TrackSamples*> vecStagedTracks;  // the tracks whose views see the stage
     std::vector<TrackSamples*> vecGroup;         // Place's tracks of one sample count
-    std::vector<StagedEntries> vecEntries;       // the staged tracks that are still entries
 };
 
 }  // namespace mova

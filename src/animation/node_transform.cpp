@@ -79,16 +79,17 @@ struct SharedSegment {
 // read by several frames in a row.
 uint32_t TracksMatchingAt(LayerTracks& tracks, size_t end) {
     if (tracks.nMatchedEnd == end) return tracks.nMatched;
-    const SerialSample* leader = tracks.cursor[tracks.nLeader].pSamples;
+    const TrackCursor& leader = tracks.cursor[tracks.nLeader];
     const uint32_t lo = std::bit_cast<uint32_t>(leader[end - 1].fTime);
     const uint32_t hi = std::bit_cast<uint32_t>(leader[end].fTime);
     uint32_t matched = 0;
     for (int k = 0; k < kTrackCount; ++k) {
         if (!tracks.Shares(k)) continue;
-        const SerialSample* samples = tracks.cursor[k].pSamples;
-        if (std::bit_cast<uint32_t>(samples[end - 1].fTime) == lo && std::bit_cast<uint32_t>(samples[end].fTime) == hi) {
-            matched |= 1u << k;
-        }
+        const TrackCursor& samples = tracks.cursor[k];
+        const SerialSample* upper = samples.Upper(end);
+        const bool same = std::bit_cast<uint32_t>((upper - samples.nStride)->fTime) == lo &&
+                          std::bit_cast<uint32_t>(upper->fTime) == hi;
+        if (same) matched |= 1u << k;
     }
     tracks.nMatchedEnd = static_cast<uint32_t>(end);
     tracks.nMatched = static_cast<uint8_t>(matched);
@@ -109,7 +110,9 @@ SharedSegment FindSharedSegment(LayerTracks& tracks, float t) {
         end = static_cast<size_t>(b.upper);
     }
     s.end = end;
-    s.f = SegmentFraction(leader.pSamples[end - 1], leader.pSamples[end], t);
+    PrefetchNextRow(tracks, end);
+    const SerialSample* upper = leader.Upper(end);
+    s.f = SegmentFraction(*(upper - leader.nStride), *upper, t);
     s.nTracks = TracksMatchingAt(tracks, end);
     return s;
 }

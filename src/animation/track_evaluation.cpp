@@ -90,7 +90,7 @@ bool ApplyExpression(const ExprState& x, float t, Vec3* vector, NoiseTable*& noi
 
 }  // namespace
 
-SampleBracket ScanSamples(std::span<const SerialSample> samples, float shift, float time) {
+SampleBracket ScanSamples(SampleSpan samples, float shift, float time) {
     SampleBracket b;
     for (size_t i = 0; i < samples.size(); ++i) {
         float sampleTime = samples[i].fTime + shift;
@@ -100,7 +100,7 @@ SampleBracket ScanSamples(std::span<const SerialSample> samples, float shift, fl
     return b;
 }
 
-SampleBracket BisectSamples(std::span<const SerialSample> samples, float shift, float time) {
+SampleBracket BisectSamples(SampleSpan samples, float shift, float time) {
     // A time or shift that is not a number compares with no sample, as in the scan.
     if (IsNaN(time) || IsNaN(shift)) return {};
     size_t low = 0, high = samples.size();
@@ -119,7 +119,7 @@ SampleBracket BisectSamples(std::span<const SerialSample> samples, float shift, 
     return b;
 }
 
-bool SamplesAscending(std::span<const SerialSample> samples, size_t from) {
+bool SamplesAscending(SampleSpan samples, size_t from) {
     // Every time finite and none below the one before it (the first compares
     // with minus infinity).
     if (from >= samples.size()) return true;
@@ -133,7 +133,10 @@ bool SamplesAscending(std::span<const SerialSample> samples, size_t from) {
 }
 
 Quaternion ReadOrientationSegment(const TrackCursor& cursor, OrientationSegment& segment, size_t end, float f) {
-    if (segment.nEnd != end) EnterSegment(segment, cursor.pSamples[end - 1], cursor.pSamples[end], end);
+    if (segment.nEnd != end) {
+        const SerialSample* upper = cursor.Upper(end);
+        EnterSegment(segment, *(upper - cursor.nStride), *upper, end);
+    }
     return SlerpAt(segment.arc, segment.qLower, segment.qUpper, f);
 }
 
@@ -141,8 +144,8 @@ bool EvaluateOrientationInSegment(TrackCursor& cursor, OrientationSegment& segme
                                   Quaternion& orientation) {
     const size_t end = RememberedSegment(cursor, t);
     if (end == 0) return false;
-    orientation = ReadOrientationSegment(cursor, segment, end,
-                                         SegmentFraction(cursor.pSamples[end - 1], cursor.pSamples[end], t));
+    const SerialSample* upper = cursor.Upper(end);
+    orientation = ReadOrientationSegment(cursor, segment, end, SegmentFraction(*(upper - cursor.nStride), *upper, t));
     return true;
 }
 
@@ -151,7 +154,7 @@ namespace {
 // True when `upper` is the first of `count` samples later than `time`: with
 // times that never decrease that point is unique, so this is what the
 // bisection ends on. Nothing passes for a time or shift that is not a number.
-inline bool EndsAt(const SerialSample* samples, size_t count, float shift, float time, size_t upper) {
+inline bool EndsAt(const TrackCursor& samples, size_t count, float shift, float time, size_t upper) {
     if (upper > count) return false;
     if (upper > 0 && !(samples[upper - 1].fTime + shift <= time)) return false;
     return upper == count || samples[upper].fTime + shift > time;
@@ -176,7 +179,7 @@ size_t PredictedEnd(size_t count, float firstTime, float perSecond, float shift,
 }  // namespace
 
 SampleBracket FindSamplesFrom(TrackCursor& cursor, float firstTime, float perSecond, float shift, float time) {
-    const SerialSample* samples = cursor.pSamples;
+    const TrackCursor& samples = cursor;
     const size_t count = cursor.nCount;
     size_t end = cursor.nCursor;
     if (EndsAt(samples, count, shift, time, end)) return BracketEndingAt(end, count);
@@ -196,7 +199,7 @@ SampleBracket FindSamplesFrom(TrackCursor& cursor, float firstTime, float perSec
         }
     }
     if (end > count) {
-        SampleBracket b = BisectSamples({samples, count}, shift, time);
+        SampleBracket b = BisectSamples({cursor.pSamples, count, cursor.nStride}, shift, time);
         if (b.lower < 0 && b.upper < 0) return b;
         end = static_cast<size_t>(b.lower + 1);
     }
@@ -275,8 +278,8 @@ void EvaluateTrack(const Node& node, const Track& track, const std::vector<Keyfr
     if (expression && !ApplyExpression(*expression, t, vector, noise)) return;
     // Only an expression can loop the time.
     float time = expression ? RemapLoopTime(track, keyframes, t) : t;
-    const SerialSample* samples = track.vecSamples.data();
-    const size_t count = track.vecSamples.size();
+    const TrackSamples& samples = track.vecSamples;
+    const size_t count = samples.size();
     if (count == 0) return;
 
     float shift = node.bIsMp4 ? VideoSampleShift(node) : 0.0f;

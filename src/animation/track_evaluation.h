@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "animation/matrix_math.h"
@@ -27,13 +26,21 @@ void EvaluateTrack(const Node& node, const Track& track, const std::vector<Keyfr
 // search checks it against the samples), so a copy of it may run ahead of
 // the track's own.
 struct TrackCursor {
-    const SerialSample* pSamples = nullptr;
+    const SerialSample* pSamples = nullptr;   // the first; the others nStride samples apart
     uint32_t nCount = 0;
     uint32_t nCursor = 0;
+    uint32_t nStride = 1;
+
+    const SerialSample& operator[](size_t i) const { return pSamples[i * nStride]; }
+    // Sample `end`, for a segment's pair: its lower sample lies nStride
+    // samples before it.
+    const SerialSample* Upper(size_t end) const { return pSamples + end * nStride; }
 };
 
 inline TrackCursor CursorOf(const Track& track) {
-    return {track.vecSamples.data(), static_cast<uint32_t>(track.vecSamples.size()), track.nSearchCursor};
+    const TrackSamples& samples = track.vecSamples;
+    return {samples.data(), static_cast<uint32_t>(samples.size()), track.nSearchCursor,
+            static_cast<uint32_t>(samples.stride())};
 }
 
 // The tracks EvaluateInSegment may read: no expression, not in a video
@@ -48,16 +55,17 @@ inline bool RemembersSegment(const Node& node, const Track& track) {
 // last one on, which EvaluateTrack handles. For a track for which
 // RemembersSegment holds.
 inline size_t RememberedSegment(TrackCursor& cursor, float t) {
-    const SerialSample* samples = cursor.pSamples;
     const size_t count = cursor.nCount;
     const float shift = 0.0f;   // added all the same: a sample time of -0 becomes +0, as there
     size_t end = cursor.nCursor;
-    if (end == 0 || end >= count || !(samples[end - 1].fTime + shift <= t)) return 0;
-    if (!(samples[end].fTime + shift > t)) {
+    if (end == 0 || end >= count) return 0;
+    const SerialSample* hi = cursor.Upper(end);
+    if (!((hi - cursor.nStride)->fTime + shift <= t)) return 0;
+    if (!(hi->fTime + shift > t)) {
         ++end;
-        if (end >= count || !(samples[end - 1].fTime + shift <= t) || !(samples[end].fTime + shift > t)) {
-            return 0;
-        }
+        if (end >= count) return 0;
+        hi += cursor.nStride;
+        if (!((hi - cursor.nStride)->fTime + shift <= t) || !(hi->fTime + shift > t)) return 0;
         cursor.nCursor = static_cast<uint32_t>(end);
     }
     return end;
@@ -70,22 +78,29 @@ inline float SegmentFraction(const SerialSample& lo, const SerialSample& hi, flo
     return (t - loTime) / ((hi.fTime + shift) - loTime);
 }
 
-// The value between samples end - 1 and end at fraction `f`, as EvaluateTrack
+// The value between samples `lo` and `hi` at fraction `f`, as EvaluateTrack
 // forms it (and one component of it, 0, 1, 2 for x, y, z).
-inline void ReadSegment(const TrackCursor& cursor, size_t end, float f, Vec3& vector) {
-    const SerialSample& lo = cursor.pSamples[end - 1];
-    const SerialSample& hi = cursor.pSamples[end];
+inline void ReadSegment(const SerialSample& lo, const SerialSample& hi, float f, Vec3& vector) {
     vector.x = lo.vData.x + (hi.vData.x - lo.vData.x) * f;
     vector.y = lo.vData.y + (hi.vData.y - lo.vData.y) * f;
     vector.z = lo.vData.z + (hi.vData.z - lo.vData.z) * f;
 }
 
-inline float ReadSegmentComponent(const TrackCursor& cursor, size_t end, float f, int component) {
-    const Vec3& lo = cursor.pSamples[end - 1].vData;
-    const Vec3& hi = cursor.pSamples[end].vData;
-    const float a = component == 0 ? lo.x : component == 1 ? lo.y : lo.z;
-    const float b = component == 0 ? hi.x : component == 1 ? hi.y : hi.z;
+inline float ReadSegmentComponent(const SerialSample& lo, const SerialSample& hi, float f, int component) {
+    const float a = component == 0 ? lo.vData.x : component == 1 ? lo.vData.y : lo.vData.z;
+    const float b = component == 0 ? hi.vData.x : component == 1 ? hi.vData.y : hi.vData.z;
     return a + (b - a) * f;
+}
+
+// The same between samples end - 1 and end of the cursor's track.
+inline void ReadSegment(const TrackCursor& cursor, size_t end, float f, Vec3& vector) {
+    const SerialSample* hi = cursor.Upper(end);
+    ReadSegment(*(hi - cursor.nStride), *hi, f, vector);
+}
+
+inline float ReadSegmentComponent(const TrackCursor& cursor, size_t end, float f, int component) {
+    const SerialSample* hi = cursor.Upper(end);
+    return ReadSegmentComponent(*(hi - cursor.nStride), *hi, f, component);
 }
 
 // What EvaluateTrack does for most vector tracks in most frames, inline: a
@@ -96,7 +111,9 @@ inline float ReadSegmentComponent(const TrackCursor& cursor, size_t end, float f
 inline bool EvaluateInSegment(TrackCursor& cursor, float t, Vec3& vector) {
     const size_t end = RememberedSegment(cursor, t);
     if (end == 0) return false;
-    ReadSegment(cursor, end, SegmentFraction(cursor.pSamples[end - 1], cursor.pSamples[end], t), vector);
+    const SerialSample* hi = cursor.Upper(end);
+    const SerialSample& lo = *(hi - cursor.nStride);
+    ReadSegment(lo, *hi, SegmentFraction(lo, *hi, t), vector);
     return true;
 }
 
@@ -105,8 +122,9 @@ inline bool EvaluateInSegment(TrackCursor& cursor, float t, Vec3& vector) {
 inline bool EvaluateComponentInSegment(TrackCursor& cursor, float t, int component, float& value) {
     const size_t end = RememberedSegment(cursor, t);
     if (end == 0) return false;
-    const float f = SegmentFraction(cursor.pSamples[end - 1], cursor.pSamples[end], t);
-    value = ReadSegmentComponent(cursor, end, f, component);
+    const SerialSample* hi = cursor.Upper(end);
+    const SerialSample& lo = *(hi - cursor.nStride);
+    value = ReadSegmentComponent(lo, *hi, SegmentFraction(lo, *hi, t), component);
     return true;
 }
 
@@ -159,14 +177,14 @@ struct SampleBracket {
     int32_t lower = -1;
     int32_t upper = -1;
 };
-SampleBracket ScanSamples(std::span<const SerialSample> samples, float shift, float time);
-SampleBracket BisectSamples(std::span<const SerialSample> samples, float shift, float time);
+SampleBracket ScanSamples(SampleSpan samples, float shift, float time);
+SampleBracket BisectSamples(SampleSpan samples, float shift, float time);
 
 // True when the sample times are finite and never decrease, so that the
 // bisection finds what the scan finds. From `from` on only: the samples
 // before it are taken as known, the first checked compares with the last of
 // them.
-bool SamplesAscending(std::span<const SerialSample> samples, size_t from = 0);
+bool SamplesAscending(SampleSpan samples, size_t from = 0);
 
 // The search over samples in ascending order, which finds exactly what the
 // bisection finds: it tries the segment the track's last search ended in,
@@ -183,19 +201,19 @@ SampleBracket FindSamplesFrom(TrackCursor& cursor, float firstTime, float perSec
 // Asks for the pair of samples the track's last search ended on, which the
 // next search reads first, and the sample after it, which playback reads
 // when it moves on to the next segment, so that the waits for several
-// tracks overlap instead of following one another. The middle one lies
-// between the outer two, 32 bytes apart, so it shares a cache line with one
-// of them unless a sample straddles two lines. Only for samples in order.
+// tracks overlap instead of following one another. When the samples lie
+// together the middle one lies between the outer two, 32 bytes apart, so it
+// shares a cache line with one of them unless a sample straddles two lines;
+// when they lie apart it is asked for as well. Only for samples in order.
 // Always inline: a function that does nothing but prefetch has no effect
 // GCC can see, and a call to it is dropped as dead code, prefetches and all.
 MOVA_ALWAYS_INLINE void PrefetchSamples(const TrackCursor& track) {
-    const SerialSample* samples = track.pSamples;
     const size_t count = track.nCount;
     const size_t cursor = track.nCursor;
     if (cursor > count) return;
-    if (cursor > 0) MOVA_PREFETCH(samples + cursor - 1);
-    if (cursor + 1 < count) MOVA_PREFETCH(samples + cursor + 1);
-    if (cursor < count && (cursor == 0 || cursor + 1 >= count)) MOVA_PREFETCH(samples + cursor);
+    if (cursor > 0) MOVA_PREFETCH(&track[cursor - 1]);
+    if (cursor + 1 < count) MOVA_PREFETCH(&track[cursor + 1]);
+    if (cursor < count && (cursor == 0 || cursor + 1 >= count || track.nStride > 1)) MOVA_PREFETCH(&track[cursor]);
 }
 
 // Decides at load whether the track's samples may be searched by

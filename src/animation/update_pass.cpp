@@ -15,9 +15,15 @@ namespace {
 constexpr size_t kSamplesAhead = 16;
 
 // Whether it asks at all. A 32-bit build has too few registers for it: the
-// asking's spills there cost more than the waits it saves (the 3D frames
-// of 100 layers took an eighth longer with it, those of 10,000 no less).
-constexpr bool kAsksForSamples = sizeof(void*) >= 8;
+// asking's spills there cost more than the waits it saves while a frame's
+// rows stay in the cache from one frame to the next (its 3D frames of 100
+// layers took an eighth longer with it), and the walk's own asking for each
+// layer's next row (PrefetchNextRow) covers those. Beyond about a thousand
+// layers a frame's state and rows no longer fit a core's second-level cache,
+// and asking ahead pays in that build too (a fifth off its frames of 10,000
+// layers).
+constexpr size_t kAskAheadInEveryBuildFrom = 1000;
+inline bool AsksForSamples(size_t entries) { return sizeof(void*) >= 8 || entries >= kAskAheadInEveryBuildFrom; }
 
 void AddToWalk(FrameWalk& walk, Node& node, int32_t parent) {
     const bool aboveAnimated = parent >= 0 && walk.vecEntries[static_cast<size_t>(parent)].bAnimated;
@@ -112,11 +118,12 @@ void UpdateFrameWalk(FrameWalk& walk, float t, AnimationContext& context) {
     const LayerStatics* statics = walk.vecStatics.data();
     NodeFrame* frames = walk.vecFrames.data();
     const size_t count = walk.vecEntries.size();
-    for (size_t i = 0; kAsksForSamples && i < count && i < kSamplesAhead; ++i) {
+    const bool ask = AsksForSamples(count);
+    for (size_t i = 0; ask && i < count && i < kSamplesAhead; ++i) {
         if (entries[i].bAnimated) PrefetchLayerSamples(tracks[i], t);
     }
     for (size_t i = 0; i < count; ++i) {
-        if (kAsksForSamples && i + kSamplesAhead < count && entries[i + kSamplesAhead].bAnimated) {
+        if (ask && i + kSamplesAhead < count && entries[i + kSamplesAhead].bAnimated) {
             PrefetchLayerSamples(tracks[i + kSamplesAhead], t);
         }
         WalkEntry& entry = entries[i];

@@ -138,17 +138,7 @@ void ReadValueElement(ReadContext& context, Node& node, const xmlNode* element) 
     }
 }
 
-}  // namespace
-
-std::optional<ValueForm> ValueFormOf(const char* name) {
-    if (!name) return std::nullopt;
-    for (const ValueElement& value : kValueElements) {
-        if (std::strcmp(value.name, name) == 0) return value.form;
-    }
-    return std::nullopt;
-}
-
-void ParseNode(ReadContext& context, Node& node, const xmlNode* element, Node* structuralParent) {
+void ReadNodeElement(ReadContext& context, Node& node, const xmlNode* element, Node* structuralParent) {
     {
         AttributeText id(element, "id");
         if (!id) {
@@ -172,6 +162,26 @@ void ParseNode(ReadContext& context, Node& node, const xmlNode* element, Node* s
             ReadValueElement(context, node, child);
         }
     }
+}
+
+}  // namespace
+
+std::optional<ValueForm> ValueFormOf(const char* name) {
+    if (!name) return std::nullopt;
+    for (const ValueElement& value : kValueElements) {
+        if (std::strcmp(value.name, name) == 0) return value.form;
+    }
+    return std::nullopt;
+}
+
+void ParseNode(ReadContext& context, Node& node, const xmlNode* element, Node* structuralParent) {
+    // A node's samples are placed when its elements have been read, its
+    // parent's read so far before its own (the parent's "children" element
+    // came between them).
+    context.arena.Place();
+    ReadNodeElement(context, node, element, structuralParent);
+    context.arena.Place();
+    if (!structuralParent) context.arena.ReleaseStage();
 }
 
 }  // namespace mova

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "model/data_file.h"
 #include "model/node.h"
@@ -16,6 +17,7 @@ struct ReadContext {
     DataFile& dataFile;
     SampleArena& arena;       // the root's: every sample of the composition
     bool bHasVideo = false;   // some node element had "is_mp4" 1
+    std::vector<SerialSample> vecLayoutScratch{};   // reused by each node's samples laid out time by time
 };
 
 // How the reader scans the text of an element that sets one value: one

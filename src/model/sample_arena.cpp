@@ -1,12 +1,16 @@
 #include "model/sample_arena.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <new>
+#include <utility>
 
 #include "platform/platform.h"
+#include "platform/streaming_store.h"
 
 namespace mova {
 namespace {
@@ -20,7 +24,14 @@ namespace {
 // earlier load may be larger than asked; the arena then uses all of it.
 constexpr size_t kFirstBlockSamples = 1024;
 constexpr size_t kLargestBlockSamples = platform::kLargePageBytes / sizeof(SerialSample);
-constexpr size_t kMostSamples = PTRDIFF_MAX / sizeof(SerialSample);
+// A track's view counts its samples in 32 bits.
+constexpr size_t kMostSamples = std::min<size_t>(PTRDIFF_MAX / sizeof(SerialSample), UINT32_MAX);
+
+// A node's tracks: the most that one time's row holds.
+constexpr size_t kTracksPerNode = 8;
+
+// The stage starts at the samples of a layer of eight tracks of 300.
+constexpr size_t kFirstStageSamples = 4096;
 
 }  // namespace
 
@@ -28,25 +39,164 @@ SampleArena::~SampleArena() {
     for (const ArenaBlock& block : vecBlocks) GiveBackArenaBlock(block);
 }
 
+bool SampleArena::IsStaged(const TrackSamples& samples) const {
+    return std::find(vecStagedTracks.begin(), vecStagedTracks.end(), &samples) != vecStagedTracks.end();
+}
+
+// Room for `samples` in the stage, from its start; the staged views follow
+// the stage when it moves.
+void SampleArena::StageAtLeast(size_t samples) {
+    if (samples <= vecStage.size()) return;
+    std::vector<SerialSample> larger(std::max({samples, 2 * vecStage.size(), kFirstStageSamples}));
+    if (nStaged > 0) std::memcpy(static_cast<void*>(larger.data()), vecStage.data(), nStaged * sizeof(SerialSample));
+    for (TrackSamples* track : vecStagedTracks) {
+        track->View(track->empty() ? nullptr : larger.data() + (track->data() - vecStage.data()), track->size());
+    }
+    vecStage = std::move(larger);
+}
+
 SerialSample* SampleArena::Reserve(TrackSamples& samples, size_t more) {
     const size_t have = samples.size();
-    const size_t room = static_cast<size_t>(pEnd - pFree);
-    if (have > 0 && samples.data() + have == pFree && more <= room) return pFree;
     if (more > kMostSamples - have) throw std::bad_alloc();
-    if (have + more > room) StartBlock(have + more);
-    SerialSample* moved = pFree;
-    if (have > 0) std::memcpy(static_cast<void*>(moved), samples.data(), have * sizeof(SerialSample));
+    const bool staged = IsStaged(samples);
+    if (staged && have > 0 && samples.data() + have == vecStage.data() + nStaged) {
+        StageAtLeast(nStaged + more);
+        return samples.data() + have;
+    }
+    if (!staged) vecStagedTracks.reserve(vecStagedTracks.size() + 1);
+    StageAtLeast(nStaged + have + more);
+    SerialSample* moved = vecStage.data() + nStaged;
+    std::copy(samples.begin(), samples.end(), moved);
     samples.View(moved, have);
+    if (!staged) vecStagedTracks.push_back(&samples);
+    nStaged += have;
     return moved + have;
 }
 
 void SampleArena::Commit(TrackSamples& samples, size_t written) {
     samples.View(samples.data(), samples.size() + written);
-    pFree = samples.data() + samples.size();
+    nStaged += written;
+}
+
+void SampleArena::Place() {
+    // In the order they were read (the order they lie in the stage; a node
+    // has no more than eight tracks: by insertion), each track of a sample
+    // count it shares with another placed with those, time by time.
+    std::vector<TrackSamples*>& tracks = vecStagedTracks;
+    for (size_t k = 1; k < tracks.size(); ++k) {
+        for (size_t j = k; j > 0 && std::less<>()(tracks[j]->data(), tracks[j - 1]->data()); --j) {
+            std::swap(tracks[j], tracks[j - 1]);
+        }
+    }
+    for (size_t k = 0; k < tracks.size(); ++k) {
+        if (!tracks[k]) continue;
+        const size_t times = tracks[k]->size();
+        vecGroup.assign(1, tracks[k]);
+        for (size_t j = k + 1; times >= 2 && j < tracks.size() && vecGroup.size() < kTracksPerNode; ++j) {
+            if (tracks[j] && tracks[j]->size() == times) {
+                vecGroup.push_back(tracks[j]);
+                tracks[j] = nullptr;
+            }
+        }
+        if (vecGroup.size() >= 2) {
+            PlaceByTime(vecGroup.data(), vecGroup.size());
+        } else {
+            PlaceTogether(*tracks[k]);
+        }
+    }
+    tracks.clear();
+    nStaged = 0;
+}
+
+void SampleArena::ReleaseStage() {
+    vecStage = std::vector<SerialSample>();
+    vecGroup = std::vector<TrackSamples*>();
+    vecStagedTracks = std::vector<TrackSamples*>();
+}
+
+SerialSample* SampleArena::Take(size_t samples) {
+    if (samples > static_cast<size_t>(pEnd - pFree)) StartBlock(samples);
+    SerialSample* room = pFree;
+    pFree += samples;
+    return room;
+}
+
+void SampleArena::PlaceTogether(TrackSamples& samples) {
+    const size_t count = samples.size();
+    if (count == 0) {
+        samples.View(nullptr, 0);
+        return;
+    }
+    SerialSample* room = Take(count);
+    std::memcpy(static_cast<void*>(room), samples.data(), count * sizeof(SerialSample));
+    samples.View(room, count);
+}
+
+namespace {
+
+// The rows of `count` tracks of `times` samples each, track k's samples at
+// tracks[k]: sample i of track k at row i, place k of `to`. Written around
+// the cache, a row at a time (a layer's eight tracks, most often,
+// unrolled): the blocks' lines are cold (fresh pages, or kept from a load
+// long past), and a plain store would wait for each to be fetched first.
+void StreamRowsOfEight(const SerialSample* const* tracks, size_t times, SerialSample* to) {
+    const SerialSample *t0 = tracks[0], *t1 = tracks[1], *t2 = tracks[2], *t3 = tracks[3];
+    const SerialSample *t4 = tracks[4], *t5 = tracks[5], *t6 = tracks[6], *t7 = tracks[7];
+    for (size_t i = 0; i < times; ++i, to += 8) {
+        StreamSixteen(to + 0, t0 + i);
+        StreamSixteen(to + 1, t1 + i);
+        StreamSixteen(to + 2, t2 + i);
+        StreamSixteen(to + 3, t3 + i);
+        StreamSixteen(to + 4, t4 + i);
+        StreamSixteen(to + 5, t5 + i);
+        StreamSixteen(to + 6, t6 + i);
+        StreamSixteen(to + 7, t7 + i);
+    }
+}
+
+void StreamRows(const SerialSample* const* tracks, size_t count, size_t times, SerialSample* to) {
+    for (size_t i = 0; i < times; ++i) {
+        for (size_t k = 0; k < count; ++k) StreamSixteen(to++, tracks[k] + i);
+    }
+}
+
+}  // namespace
+
+void SampleArena::PlaceByTime(TrackSamples* const* tracks, size_t count) {
+    static_assert(sizeof(SerialSample) == 16);
+    const size_t times = tracks[0]->size();
+    // Tracks that fit what is left of the block go there each on its own,
+    // the others time by time into the next block: a block leaves at most a
+    // track's samples unused, not a layer's.
+    const size_t left = static_cast<size_t>(pEnd - pFree);
+    if (count * times > left) {
+        for (; count > 0 && times <= static_cast<size_t>(pEnd - pFree); --count) PlaceTogether(**tracks++);
+        if (count == 1) PlaceTogether(**tracks);
+        if (count <= 1) return;
+    }
+    SerialSample* room = Take(count * times);
+    const SerialSample* from[kTracksPerNode];
+    for (size_t k = 0; k < count; ++k) from[k] = tracks[k]->data();
+    if (!CanStreamTo(room)) {
+        SerialSample* to = room;
+        for (size_t i = 0; i < times; ++i) {
+            for (size_t k = 0; k < count; ++k) *to++ = from[k][i];
+        }
+    } else if (count == 8) {
+        StreamRowsOfEight(from, times, room);
+        StreamFence();
+    } else {
+        StreamRows(from, count, times, room);
+        StreamFence();
+    }
+    for (size_t k = 0; k < count; ++k) tracks[k]->View(room + k, times, count);
 }
 
 void SampleArena::StartBlock(size_t atLeast) {
-    const size_t samples = std::max(std::clamp(nHeldSamples, kFirstBlockSamples, kLargestBlockSamples), atLeast);
+    // Up to a power of two, so that blocks asked for a layer's tracks at once
+    // keep doubling through the sizes they would have taken a track at a time.
+    const size_t asked = atLeast <= kLargestBlockSamples ? std::bit_ceil(atLeast) : atLeast;
+    const size_t samples = std::max(std::clamp(nHeldSamples, kFirstBlockSamples, kLargestBlockSamples), asked);
     vecBlocks.reserve(vecBlocks.size() + 1);   // so that the block, once had, is never lost
     const ArenaBlock block = TakeArenaBlock(samples * sizeof(SerialSample));
     vecBlocks.push_back(block);

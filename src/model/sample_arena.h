@@ -1,7 +1,11 @@
-// The samples of one loaded composition, in a few large blocks: each
-// track's samples together, the tracks in the order they were read (a
-// layer's tracks side by side, the layers in document order). The root node
-// owns it, so that every path that frees a tree frees its samples with it;
+// The samples of one loaded composition, in a few large blocks. The reader
+// reads a node's samples into a stage first (a buffer reused from node to
+// node, so they arrive in memory in the cache), then places them in the
+// blocks: the node's tracks of one sample count time by time (sample i of
+// each of them side by side, so that the samples a frame reads of all of
+// them lie in a few neighbouring cache lines of one page), any other track's
+// samples together, the nodes in document order. The root node owns the
+// arena, so that every path that frees a tree frees its samples with it;
 // its blocks then go back to be reused by the next load (arena_blocks.h).
 #pragma once
 
@@ -20,26 +24,46 @@ public:
     SampleArena(const SampleArena&) = delete;
     SampleArena& operator=(const SampleArena&) = delete;
 
-    // Room for `more` samples right after the ones `samples` sees, which are
-    // moved to make it when they do not end where the arena's free space
-    // begins (an element that adds to a track read earlier). Answers where
-    // the first new one goes, uninitialised; the view is repointed at the
-    // samples it already had. Until Commit, nothing else may take room.
-    // Throws std::bad_alloc when no block of that size can be had.
+    // Room for `more` samples right after the ones `samples` sees, in the
+    // stage; they are moved there to make it when they do not end where the
+    // stage's free space begins (an element that adds to a track read
+    // earlier). Answers where the first new one goes, uninitialised; the view
+    // is repointed at the samples it already had. Until Commit, nothing else
+    // may take room. Throws std::bad_alloc when the room cannot be had.
     SerialSample* Reserve(TrackSamples& samples, size_t more);
 
     // The first `written` of the samples reserved for `samples` hold their
     // values: the view takes them, the rest of the room stays free.
     void Commit(TrackSamples& samples, size_t written);
 
+    // Moves the samples reserved since the last call from the stage into the
+    // blocks, laid out as above, and repoints the tracks' views. To be called
+    // when a node's elements have been read, and before another node's are.
+    // Throws std::bad_alloc when no block can be had.
+    void Place();
+
+    // Gives back the stage's memory, once every sample is placed: a loaded
+    // composition keeps only its blocks.
+    void ReleaseStage();
+
 private:
+    void StageAtLeast(size_t samples);
+    bool IsStaged(const TrackSamples& samples) const;
+    SerialSample* Take(size_t samples);
     void StartBlock(size_t atLeast);
+    void PlaceTogether(TrackSamples& samples);
+    void PlaceByTime(TrackSamples* const* tracks, size_t count);
 
     // Left uninitialised: every sample a view sees is written before it is.
     std::vector<ArenaBlock> vecBlocks;
     SerialSample* pFree = nullptr;   // where the newest block's free space begins
     SerialSample* pEnd = nullptr;    // the newest block's end
     size_t nHeldSamples = 0;
+
+    std::vector<SerialSample> vecStage;
+    size_t nStaged = 0;                          // the stage's samples in use, from its start
+    std::vector<TrackSamples*> vecStagedTracks;  // the tracks whose views see the stage
+    std::vector<TrackSamples*> vecGroup;         // Place's tracks of one sample count
 };
 
 }  // namespace mova

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -355,6 +356,74 @@ TEST(SampleSearch, SegmentsKeptBesideTheCursorReadWhatTheFullEvaluationReads) {
                 cursor.nCursor = track.nSearchCursor;
             }
         }
+    }
+}
+
+// A track's samples seen `stride` apart among other tracks' (a layer's
+// tracks laid out time by time) read exactly as the same samples together:
+// every search, the full and the inline evaluation, the orientation, and
+// the editing calls, which take the samples into storage of the track's own.
+TEST(SampleSearch, SamplesSeenApartReadAsSamplesTogether) {
+    std::mt19937 random(3u);
+    std::uniform_int_distribution<int> step(0, 3);   // repeated times included
+    std::uniform_real_distribution<float> value(-100.0f, 100.0f);
+    constexpr size_t kTracks = 3;
+    for (int round = 0; round < 60; ++round) {
+        const size_t count = 2 + static_cast<size_t>(round) % 29;
+        std::vector<SerialSample> rows(count * kTracks);
+        Track together[kTracks], apart[kTracks];
+        for (size_t k = 0; k < kTracks; ++k) {
+            float time = -1.0f;
+            for (size_t i = 0; i < count; ++i) {
+                // The last track out of order now and then: scanned, not bisected.
+                time += k == 2 && round % 3 == 0 && i == count / 2 ? -0.5f : 0.05f * static_cast<float>(step(random));
+                const SerialSample s{time, {value(random), value(random), value(random)}};
+                rows[i * kTracks + k] = s;
+                together[k].vecSamples.push_back(s);
+            }
+            apart[k].vecSamples.View(rows.data() + k, count, kTracks);
+            PrepareSampleSearch(together[k]);
+            PrepareSampleSearch(apart[k]);
+            ASSERT_EQ(apart[k].bSamplesAscending, together[k].bSamplesAscending);
+            together[k].pOrientationPair = std::make_unique<OrientationPair>();
+            apart[k].pOrientationPair = std::make_unique<OrientationPair>();
+        }
+        Node node;
+        std::vector<Keyframe> keys;
+        float t = -1.2f;
+        for (int query = 0; query < 120; ++query) {
+            t = query % 9 == 8 ? value(random) / 50.0f : query % 31 == 30 ? kNaN : t + 1.0f / 60.0f;
+            for (size_t k = 0; k < kTracks; ++k) {
+                const TrackSamples& a = apart[k].vecSamples;
+                const TrackSamples& b = together[k].vecSamples;
+                const SampleBracket scan = ScanSamples(a, 0.0f, t), expected = ScanSamples(b, 0.0f, t);
+                ASSERT_EQ(scan.lower, expected.lower);
+                ASSERT_EQ(scan.upper, expected.upper);
+                if (together[k].bSamplesAscending) {
+                    const SampleBracket bisect = BisectSamples(a, 0.0f, t);
+                    ASSERT_EQ(bisect.lower, expected.lower);
+                    ASSERT_EQ(bisect.upper, expected.upper);
+                }
+                Vec3 va{7, 7, 7}, vb{7, 7, 7}, ia{7, 7, 7}, ib{7, 7, 7};
+                Quaternion qa, qb;
+                NoiseTable* noise = nullptr;
+                EvaluateTrack(node, apart[k], keys, t, &va, &qa, noise);
+                EvaluateTrack(node, together[k], keys, t, &vb, &qb, noise);
+                ASSERT_EQ(std::memcmp(&va, &vb, sizeof(Vec3)), 0) << round << " track " << k << " at " << t;
+                ASSERT_EQ(std::memcmp(&qa, &qb, sizeof(Quaternion)), 0) << round << " track " << k << " at " << t;
+                ASSERT_EQ(apart[k].nSearchCursor, together[k].nSearchCursor);
+                const bool hit = EvaluateInRememberedSegment(node, apart[k], t, ia);
+                ASSERT_EQ(hit, EvaluateInRememberedSegment(node, together[k], t, ib));
+                ASSERT_EQ(std::memcmp(&ia, &ib, sizeof(Vec3)), 0);
+            }
+        }
+        const SerialSample more{99.0f, {1, 2, 3}};
+        apart[1].vecSamples.push_back(more);
+        together[1].vecSamples.push_back(more);
+        ASSERT_EQ(apart[1].vecSamples.stride(), 1u);
+        ASSERT_EQ(apart[1].vecSamples.size(), count + 1);
+        EXPECT_EQ(std::memcmp(apart[1].vecSamples.data(), together[1].vecSamples.data(),
+                              (count + 1) * sizeof(SerialSample)), 0);
     }
 }
 

@@ -1,0 +1,160 @@
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "model/node_tracks.h"
+#include "reader_fixture.h"
+
+namespace mova {
+namespace {
+
+using test::DataBytes;
+using test::ReaderTest;
+using test::Tree;
+
+const NodeTrack& TrackNamed(const std::string& category) {
+    for (const NodeTrack& t : kNodeTracks) {
+        if (category == t.name) return t;
+    }
+    ADD_FAILURE() << "no track " << category;
+    return kNodeTracks[0];
+}
+
+// One "keyframes_serial" element: `count` samples, in the side data file or
+// in the document, whose values `tag` tells apart from every other element's.
+struct Element {
+    const char* category;
+    int count;
+    int tag;
+    bool inDocument = false;
+};
+
+// Sample i of an element, as the track holds it once read.
+SerialSample Expected(const Element& e, int i) {
+    const NodeTrack& t = TrackNamed(e.category);
+    const float v = static_cast<float>(e.tag * 100 + i);
+    SerialSample s{static_cast<float>(i), {}};
+    if (t.components == kAllComponents) {
+        s.vData = {v, v + 0.25f, v + 0.5f};
+    } else {
+        (t.components == kComponentX ? s.vData.x : t.components == kComponentY ? s.vData.y : s.vData.z) = v;
+    }
+    if (t.track == &Node::trackScale) s.vData = {s.vData.x / 100.0f, s.vData.y / 100.0f, s.vData.z / 100.0f};
+    return s;
+}
+
+std::string Write(const Element& e, DataBytes& bytes) {
+    const bool full = TrackNamed(e.category).components == kAllComponents;
+    std::string xml = std::string("<keyframes_serial category=\"") + e.category + "\"";
+    if (!e.inDocument) {
+        xml += " data=\"" + std::to_string(bytes.Offset()) + " 0\"/>";
+        bytes.Int(e.count);
+        for (int i = 0; i < e.count; ++i) {
+            const SerialSample s = Expected(Element{"pos", e.count, e.tag}, i);
+            bytes.Float(s.fTime).Float(s.vData.x);
+            if (full) bytes.Floats({s.vData.y, s.vData.z});
+        }
+        return xml;
+    }
+    xml += ">";
+    for (int i = 0; i < e.count; ++i) {
+        const SerialSample s = Expected(Element{"pos", e.count, e.tag}, i);
+        xml += "<frame><time>" + std::to_string(i) + "</time><data>" + std::to_string(s.vData.x);
+        if (full) xml += "," + std::to_string(s.vData.y) + "," + std::to_string(s.vData.z);
+        xml += "</data></frame>";
+    }
+    return xml + "</keyframes_serial>";
+}
+
+bool SameSample(const SerialSample& a, const SerialSample& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
+
+// A node's tracks of one sample count lie time by time, the rest each on its
+// own; every track reads back what its elements gave it, wherever it lies.
+TEST_F(ReaderTest, TracksOfOneCountLieTimeByTime) {
+    struct Case {
+        const char* what;
+        std::vector<Element> before, child, after;   // the root's elements around a child layer's
+        // Tracks (root's, then "child:" the child's) laid out together, in
+        // row order; every other track lies on its own.
+        std::vector<std::vector<std::string>> rows;
+    } cases[] = {
+        {"eight tracks",
+         {{"pos", 3, 1}, {"scale", 3, 2}, {"rotate", 3, 3}, {"rotateX", 3, 4}, {"rotateY", 3, 5},
+          {"orientation", 3, 6}, {"alpha", 3, 7}, {"anchorpoint", 3, 8}},
+         {}, {},
+         {{"pos", "scale", "rotate", "rotateX", "rotateY", "orientation", "alpha", "anchorpoint"}}},
+        {"in the document", {{"alpha", 2, 1, true}, {"pos", 2, 2, true}}, {}, {}, {{"alpha", "pos"}}},
+        {"counts differ", {{"pos", 3, 1}, {"rotate", 2, 2}, {"scale", 3, 3}}, {}, {}, {{"pos", "scale"}}},
+        {"two runs", {{"pos", 3, 1}, {"scale", 3, 2}, {"rotate", 2, 3}, {"alpha", 2, 4}}, {}, {},
+         {{"pos", "scale"}, {"rotate", "alpha"}}},
+        {"one sample each", {{"pos", 1, 1}, {"scale", 1, 2}}, {}, {}, {}},
+        {"a track added to", {{"pos", 3, 1}, {"alpha", 3, 2}, {"rotate", 3, 3}, {"alpha", 1, 4, true}}, {}, {},
+         {{"pos", "rotate"}}},
+        {"a child between", {{"pos", 3, 1}}, {{"pos", 3, 2}, {"alpha", 3, 3}}, {{"scale", 3, 4}},
+         {{"child:pos", "child:alpha"}}},
+        // The first block holds 1,024 samples: the child's tracks do not all
+        // fit after the root's, those that do go there each on its own.
+        {"a block's end", {{"pos", 400, 1}, {"scale", 400, 2}},
+         {{"pos", 100, 3}, {"alpha", 100, 4}, {"rotate", 100, 5}}, {}, {{"pos", "scale"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataBytes bytes;
+        bytes.Int(0);
+        std::string body;
+        for (const Element& e : c.before) body += Write(e, bytes);
+        if (!c.child.empty()) {
+            body += "<children><layer id=\"1\">";
+            for (const Element& e : c.child) body += Write(e, bytes);
+            body += "</layer></children>";
+        }
+        for (const Element& e : c.after) body += Write(e, bytes);
+        Tree root = LoadBody(body, bytes.bytes());
+        ASSERT_TRUE(root);
+        Node* child = c.child.empty() ? nullptr : root->vecChildren.at(0);
+        const auto samplesOf = [&](const std::string& name) -> const TrackSamples& {
+            const bool ofChild = name.rfind("child:", 0) == 0;
+            return ((ofChild ? *child : *root).*(TrackNamed(ofChild ? name.substr(6) : name).track)).vecSamples;
+        };
+
+        std::vector<const TrackSamples*> laidOut;
+        for (const std::vector<std::string>& row : c.rows) {
+            for (size_t k = 0; k < row.size(); ++k) {
+                const TrackSamples& track = samplesOf(row[k]);
+                laidOut.push_back(&track);
+                EXPECT_EQ(track.stride(), row.size()) << row[k];
+                if (k == 0) continue;
+                const TrackSamples& before = samplesOf(row[k - 1]);
+                ASSERT_EQ(track.size(), before.size()) << row[k];
+                for (size_t i = 0; i < track.size(); ++i) EXPECT_EQ(&track[i], &before[i] + 1) << row[k] << " " << i;
+            }
+        }
+        for (Node* node : {root.get(), child}) {
+            if (!node) continue;
+            const std::vector<Element>& read = node == child ? c.child : c.before;
+            for (const NodeTrack& t : kNodeTracks) {
+                const TrackSamples& track = (node->*(t.track)).vecSamples;
+                if (std::find(laidOut.begin(), laidOut.end(), &track) == laidOut.end()) {
+                    EXPECT_EQ(track.stride(), 1u) << t.name;
+                }
+                std::vector<SerialSample> expected;
+                for (const std::vector<Element>* elements : {&read, node == child ? nullptr : &c.after}) {
+                    if (!elements) continue;
+                    for (const Element& e : *elements) {
+                        if (std::string(e.category) != t.name) continue;
+                        for (int i = 0; i < e.count; ++i) expected.push_back(Expected(e, i));
+                    }
+                }
+                ASSERT_EQ(track.size(), expected.size()) << t.name;
+                for (size_t i = 0; i < expected.size(); ++i) {
+                    EXPECT_TRUE(SameSample(track[i], expected[i])) << t.name << " sample " << i;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace mova

@@ -214,12 +214,6 @@ void ReadSampleBlock(DataFile& dataFile, SampleArena& arena, int32_t offset, int
     SerialSample* samples = arena.Reserve(track.vecSamples, entries);
     const bool full = entrySize == kFullEntrySize;
     unsigned char* target = reinterpret_cast<unsigned char*>(samples) + (full ? 0 : entries * kSingleEntrySize);
-    if (!full) {
-        // The spread's stores go below the entries: their lines are asked
-        // for now, to arrive while the host copies.
-        const unsigned char* below = reinterpret_cast<const unsigned char*>(samples);
-        for (size_t at = 0; at < entries * kSingleEntrySize; at += 64) __builtin_prefetch(below + at, 1);
-    }
     const size_t delivered = ReadDataBytes(dataFile, int64_t{offset} + 4, target, entries * entrySize) / entrySize;
     if (full && !kEntriesAreSamples) DecodeFullEntries(samples, delivered);
     const bool ascending = full ? TimesAscending(samples, delivered)

@@ -227,7 +227,7 @@ TEST_F(ReaderTest, BlockCountsAreCheckedAgainstTheFile) {
         for (int i = 0; i < c.entriesWritten; ++i) bytes.Floats({float(i), 1, 2, 3});
         std::string data = bytes.bytes();
         if (c.tail > 0) data.append(static_cast<size_t>(c.tail), '\x7f');
-        if (c.tail < 0) data.resize(data.size() - static_cast<size_t>(-c.tail));
+        if (c.tail < 0) data.erase(data.size() - static_cast<size_t>(-c.tail));   // only ever shorter
         Tree root = LoadBody("<keyframes_serial category=\"pos\"" + Data(offset + c.offsetDelta) + "/>"
                              "<keyframes category=\"pos\" data=\"-4 0\"/>", data);
         ASSERT_TRUE(root);

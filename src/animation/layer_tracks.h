@@ -64,6 +64,12 @@ struct LayerTracks {
     bool Shares(int k) const { return (nShared >> k) & 1u; }
 };
 
+// In the 64-bit build the facts and the first three cursors (a flat layer's
+// position, scale and rotation) take 64 bytes, the next four (its opacity
+// among them) the 64 after them.
+static_assert(sizeof(void*) != 8 || (offsetof(LayerTracks, cursor) == 16 && sizeof(LayerTracks) <= 208));
+static_assert(sizeof(void*) != 4 || sizeof(LayerTracks) <= 168);
+
 // What the transform reads of a layer's static values, which a track that
 // is animated replaces: one cache line a layer.
 struct LayerStatics {

@@ -23,11 +23,11 @@ struct SerialSample {
 
 // The most samples a track holds, and the farthest apart they lie (a layer's
 // tracks time by time: at most its eight). The frame's cursor of a track
-// (animation/track_evaluation.h) keeps the count in 28 bits and the stride
-// in 4 beside it, so that it is a pointer and two words: the loader refuses
-// a longer track as a document too large for memory, and the editing calls
-// throw.
-inline constexpr size_t kMostTrackSamples = (size_t{1} << 28) - 1;
+// (animation/track_evaluation.h) keeps the count in 24 bits and the stride
+// in the byte beside it, so that it is a pointer and two words: the loader
+// refuses a longer track as a document too large for memory, and the
+// editing calls throw. 2^24 samples play 77 hours at 60 a second.
+inline constexpr size_t kMostTrackSamples = (size_t{1} << 24) - 1;
 inline constexpr size_t kMostSampleStride = 8;
 
 // Walks samples that lie `stride` apart: the samples of one track among
@@ -168,7 +168,7 @@ public:
 private:
     // Samples of the track's own, about to hold `count`.
     std::vector<SerialSample>& Own(size_t count) {
-        if (count > kMostTrackSamples) throw std::length_error("a track holds at most 2^28 - 1 samples");
+        if (count > kMostTrackSamples) throw std::length_error("a track holds at most 2^24 - 1 samples");
         if (!pOwn) pOwn = std::make_unique<std::vector<SerialSample>>(begin(), end());
         return *pOwn;
     }

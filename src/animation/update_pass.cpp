@@ -1,6 +1,5 @@
 #include "animation/update_pass.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <unordered_map>
 
@@ -14,13 +13,6 @@ namespace {
 // How far ahead the walk asks for a layer's samples: far enough that their
 // wait overlaps the layers computed in between.
 constexpr size_t kSamplesAhead = 16;
-
-// Layers asked for one after the other. Each layer's rows lie in a page of
-// their own, and an ask whose page is not in the address translation cache
-// holds the walk up until the translation is found; asked for together, the
-// translations of a few layers are looked for at once, and the walk waits
-// for them once instead of once a layer.
-constexpr size_t kAskedTogether = 4;
 
 // Whether it asks at all. A 32-bit build has too few registers for it: the
 // asking's spills there cost more than the waits it saves while a frame's
@@ -131,11 +123,8 @@ void UpdateFrameWalk(FrameWalk& walk, float t, AnimationContext& context) {
         if (entries[i].bAnimated) PrefetchLayerSamples(tracks[i], t);
     }
     for (size_t i = 0; i < count; ++i) {
-        if (ask && i % kAskedTogether == 0) {
-            const size_t end = std::min(count, i + kSamplesAhead + kAskedTogether);
-            for (size_t j = i + kSamplesAhead; j < end; ++j) {
-                if (entries[j].bAnimated) PrefetchLayerSamples(tracks[j], t);
-            }
+        if (ask && i + kSamplesAhead < count && entries[i + kSamplesAhead].bAnimated) {
+            PrefetchLayerSamples(tracks[i + kSamplesAhead], t);
         }
         WalkEntry& entry = entries[i];
         if (entry.bAnimated || entry.bDirty) {

@@ -8,7 +8,6 @@
 #include "model/keyframes.h"
 #include "model/local_text.h"
 #include "model/scan.h"
-#include "platform/float_quad.h"
 
 namespace mova {
 namespace {
@@ -103,16 +102,8 @@ bool ReadSerialElement(ReadContext& context, Node& node, const xmlNode* element)
     ParseSerial(context.dataFile, context.arena, element->children, data.get(), *track, selector);
     if (track == &node.trackScale) {
         // Percent to factor, over the whole track: samples an earlier "scale"
-        // element of this node put there are divided again. A sample's three
-        // divisions are one division of its four lanes, the time's lane then
-        // put back as it was.
-        static_assert(sizeof(SerialSample) == 4 * sizeof(float));
-        const FloatQuad hundred = Splat(100.0f);
-        for (SerialSample& sample : track->vecSamples) {
-            float* words = &sample.fTime;
-            const FloatQuad read = LoadQuad(words);
-            StoreQuad(words, WithFirstOf(read / hundred, read));
-        }
+        // element of this node put there are divided again.
+        context.arena.DivideValues(track->vecSamples, 100.0f);
     }
     return true;
 }

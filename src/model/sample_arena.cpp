@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <new>
 #include <utility>
 
+#include "platform/float_quad.h"
 #include "platform/platform.h"
 #include "platform/streaming_store.h"
 
@@ -33,6 +35,19 @@ constexpr size_t kTracksPerNode = 8;
 // The stage starts at the samples of a layer of eight tracks of 300.
 constexpr size_t kFirstStageSamples = 4096;
 
+// A sample with its three values divided by `divisor`: one division of its
+// four lanes, the time's lane then put back as it was read.
+inline FloatQuad DividedValues(const SerialSample& sample, FloatQuad divisor) {
+    static_assert(sizeof(SerialSample) == 4 * sizeof(float));
+    const FloatQuad read = LoadQuad(&sample.fTime);
+    return WithFirstOf(read / divisor, read);
+}
+
+void DivideNow(TrackSamples& samples, float divisor) {
+    const FloatQuad by = Splat(divisor);
+    for (SerialSample& sample : samples) StoreQuad(&sample.fTime, DividedValues(sample, by));
+}
+
 }  // namespace
 
 SampleArena::~SampleArena() {
@@ -56,6 +71,8 @@ void SampleArena::StageAtLeast(size_t samples) {
 }
 
 SerialSample* SampleArena::Reserve(TrackSamples& samples, size_t more) {
+    // Samples added after a division are not divided by it.
+    if (&samples == pDivided) DivideHeldBack();
     const size_t have = samples.size();
     if (more > kMostSamples - have) throw std::bad_alloc();
     const bool staged = IsStaged(samples);
@@ -76,6 +93,21 @@ SerialSample* SampleArena::Reserve(TrackSamples& samples, size_t more) {
 void SampleArena::Commit(TrackSamples& samples, size_t written) {
     samples.View(samples.data(), samples.size() + written);
     nStaged += written;
+}
+
+void SampleArena::DivideValues(TrackSamples& samples, float divisor) {
+    if (pDivided) DivideHeldBack();
+    if (!samples.empty() && IsStaged(samples)) {
+        pDivided = &samples;
+        fDivisor = divisor;
+        return;
+    }
+    DivideNow(samples, divisor);
+}
+
+void SampleArena::DivideHeldBack() {
+    DivideNow(*pDivided, fDivisor);
+    pDivided = nullptr;
 }
 
 void SampleArena::Place() {
@@ -122,6 +154,7 @@ SerialSample* SampleArena::Take(size_t samples) {
 }
 
 void SampleArena::PlaceTogether(TrackSamples& samples) {
+    if (&samples == pDivided) DivideHeldBack();
     const size_t count = samples.size();
     if (count == 0) {
         samples.View(nullptr, 0);
@@ -134,25 +167,50 @@ void SampleArena::PlaceTogether(TrackSamples& samples) {
 
 namespace {
 
-// The rows of `count` tracks of `times` samples each, track k's samples at
+// Sample `from` written around the cache to place kPlace of `row`; divided
+// by `divisor` on the way when kPlace is kDivided, the place of the track
+// whose division waits for the placing.
+template <int kPlace, int kDivided>
+inline void StreamPlace(SerialSample* row, const SerialSample* from, [[maybe_unused]] FloatQuad divisor) {
+    if constexpr (kPlace == kDivided) {
+        StreamQuad(row + kPlace, DividedValues(*from, divisor));
+    } else {
+        StreamSixteen(row + kPlace, from);
+    }
+}
+
+// The rows of eight tracks of `times` samples each, track k's samples at
 // tracks[k]: sample i of track k at row i, place k of `to`. Written around
 // the cache, a row at a time (a layer's eight tracks, most often,
 // unrolled): the blocks' lines are cold (fresh pages, or kept from a load
 // long past), and a plain store would wait for each to be fetched first.
-void StreamRowsOfEight(const SerialSample* const* tracks, size_t times, SerialSample* to) {
+// The loop waits on those stores, so the one division a row of a track
+// whose values are divided (kDivided its place, -1 for none) adds next to
+// nothing to it.
+template <int kDivided>
+void StreamRowsOfEight(const SerialSample* const* tracks, size_t times, SerialSample* to, float divisor) {
+    const FloatQuad by = Splat(divisor);
     const SerialSample *t0 = tracks[0], *t1 = tracks[1], *t2 = tracks[2], *t3 = tracks[3];
     const SerialSample *t4 = tracks[4], *t5 = tracks[5], *t6 = tracks[6], *t7 = tracks[7];
     for (size_t i = 0; i < times; ++i, to += 8) {
-        StreamSixteen(to + 0, t0 + i);
-        StreamSixteen(to + 1, t1 + i);
-        StreamSixteen(to + 2, t2 + i);
-        StreamSixteen(to + 3, t3 + i);
-        StreamSixteen(to + 4, t4 + i);
-        StreamSixteen(to + 5, t5 + i);
-        StreamSixteen(to + 6, t6 + i);
-        StreamSixteen(to + 7, t7 + i);
+        StreamPlace<0, kDivided>(to, t0 + i, by);
+        StreamPlace<1, kDivided>(to, t1 + i, by);
+        StreamPlace<2, kDivided>(to, t2 + i, by);
+        StreamPlace<3, kDivided>(to, t3 + i, by);
+        StreamPlace<4, kDivided>(to, t4 + i, by);
+        StreamPlace<5, kDivided>(to, t5 + i, by);
+        StreamPlace<6, kDivided>(to, t6 + i, by);
+        StreamPlace<7, kDivided>(to, t7 + i, by);
     }
 }
+
+// By the place of the divided track, plus one (none first).
+using RowsOfEight = void (*)(const SerialSample* const*, size_t, SerialSample*, float);
+constexpr RowsOfEight kRowsOfEight[] = {
+    StreamRowsOfEight<-1>, StreamRowsOfEight<0>, StreamRowsOfEight<1>, StreamRowsOfEight<2>, StreamRowsOfEight<3>,
+    StreamRowsOfEight<4>,  StreamRowsOfEight<5>, StreamRowsOfEight<6>, StreamRowsOfEight<7>,
+};
+static_assert(std::size(kRowsOfEight) == kTracksPerNode + 1);
 
 void StreamRows(const SerialSample* const* tracks, size_t count, size_t times, SerialSample* to) {
     for (size_t i = 0; i < times; ++i) {
@@ -176,15 +234,25 @@ void SampleArena::PlaceByTime(TrackSamples* const* tracks, size_t count) {
     }
     SerialSample* room = Take(count * times);
     const SerialSample* from[kTracksPerNode];
-    for (size_t k = 0; k < count; ++k) from[k] = tracks[k]->data();
-    if (!CanStreamTo(room)) {
+    int divided = -1;
+    for (size_t k = 0; k < count; ++k) {
+        from[k] = tracks[k]->data();
+        if (tracks[k] == pDivided) divided = static_cast<int>(k);
+    }
+    const bool rowsOfEight = count == kTracksPerNode && CanStreamTo(room);
+    if (divided >= 0 && !rowsOfEight) {
+        DivideHeldBack();
+        divided = -1;
+    }
+    if (rowsOfEight) {
+        kRowsOfEight[static_cast<size_t>(divided + 1)](from, times, room, fDivisor);
+        if (divided >= 0) pDivided = nullptr;
+        StreamFence();
+    } else if (!CanStreamTo(room)) {
         SerialSample* to = room;
         for (size_t i = 0; i < times; ++i) {
             for (size_t k = 0; k < count; ++k) *to++ = from[k][i];
         }
-    } else if (count == 8) {
-        StreamRowsOfEight(from, times, room);
-        StreamFence();
     } else {
         StreamRows(from, count, times, room);
         StreamFence();

@@ -36,6 +36,15 @@ public:
     // values: the view takes them, the rest of the room stays free.
     void Commit(TrackSamples& samples, size_t written);
 
+    // Divides the three values of every sample `samples` sees by `divisor`
+    // (one division of the sample's four lanes, its time put back as it was
+    // read). The division of staged samples is done as Place writes them,
+    // where it costs next to nothing beside the stores around the cache; it
+    // is done at once when the samples are not staged, and before any more
+    // are added to them, so that every sample is divided as often, and in
+    // the same order, as it would be at once.
+    void DivideValues(TrackSamples& samples, float divisor);
+
     // Moves the samples reserved since the last call from the stage into the
     // blocks, laid out as above, and repoints the tracks' views. To be called
     // when a node's elements have been read, and before another node's are.
@@ -53,6 +62,7 @@ private:
     void StartBlock(size_t atLeast);
     void PlaceTogether(TrackSamples& samples);
     void PlaceByTime(TrackSamples* const* tracks, size_t count);
+    void DivideHeldBack();
 
     // Left uninitialised: every sample a view sees is written before it is.
     std::vector<ArenaBlock> vecBlocks;
@@ -64,6 +74,10 @@ private:
     size_t nStaged = 0;                          // the stage's samples in use, from its start
     std::vector<TrackSamples*> vecStagedTracks;  // the tracks whose views see the stage
     std::vector<TrackSamples*> vecGroup;         // Place's tracks of one sample count
+    // The staged track whose division waits for Place (at most one: only the
+    // reader's scale track asks), and its divisor.
+    TrackSamples* pDivided = nullptr;
+    float fDivisor = 1.0f;
 };
 
 }  // namespace mova

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/float_quad.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -22,6 +24,18 @@ inline void StreamSixteen(void* to, const void* from) {
     _mm_stream_si128(static_cast<__m128i*>(to), _mm_loadu_si128(static_cast<const __m128i*>(from)));
 #else
     std::memcpy(to, from, 16);
+#endif
+}
+
+// Writes the four lanes of `q` to `to` (for which CanStreamTo holds) as
+// StreamSixteen would write them from memory.
+inline void StreamQuad(void* to, FloatQuad q) {
+#if defined(__SSE2__) && !defined(MOVA_SCALAR_QUADS)
+    _mm_stream_ps(static_cast<float*>(to), q);
+#else
+    float words[4];
+    StoreQuad(words, q);
+    StreamSixteen(to, words);
 #endif
 }
 

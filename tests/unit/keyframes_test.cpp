@@ -137,7 +137,8 @@ SideFile MakeSideFile() {
 std::string Data(int32_t offset) { return " data=\"" + std::to_string(offset) + " 0\""; }
 
 // Every component exactly as a float division by 100 rounds it, and every
-// time's bits untouched, whatever they hold.
+// time's bits untouched, whatever they hold: the scale track alone, and laid
+// out time by time among other tracks of its count at each end of a row.
 TEST_F(ReaderTest, ScaleBlocksDivideTheValuesAndKeepTheTimesToTheBit) {
     const float nan = std::bit_cast<float>(0x7fa00001u);   // a signalling NaN's payload
     const float entries[][4] = {
@@ -146,23 +147,50 @@ TEST_F(ReaderTest, ScaleBlocksDivideTheValuesAndKeepTheTimesToTheBit) {
         {1e-40f, 0.7f, 123456.7f, -0.0f},
         {nan, std::numeric_limits<float>::infinity(), nan, 1},
     };
-    DataBytes bytes;
-    bytes.Int(0);
-    const int32_t block = bytes.Offset();
-    bytes.Int(4);
-    for (const auto& e : entries) bytes.Floats({e[0], e[1], e[2], e[3]});
-    Tree root = LoadBody("<keyframes_serial category=\"scale\"" + Data(block) + "/>", bytes.bytes());
-    ASSERT_TRUE(root);
-    const auto& samples = root->trackScale.vecSamples;
-    ASSERT_EQ(samples.size(), 4u);
-    for (size_t i = 0; i < 4; ++i) {
-        SCOPED_TRACE(i);
-        volatile float hundred = 100.0f;   // divided at run time, as the reader does
-        const float* e = entries[i];
-        EXPECT_EQ(std::bit_cast<uint32_t>(samples[i].fTime), std::bit_cast<uint32_t>(e[0]));
-        EXPECT_EQ(std::bit_cast<uint32_t>(samples[i].vData.x), std::bit_cast<uint32_t>(e[1] / hundred));
-        EXPECT_EQ(std::bit_cast<uint32_t>(samples[i].vData.y), std::bit_cast<uint32_t>(e[2] / hundred));
-        EXPECT_EQ(std::bit_cast<uint32_t>(samples[i].vData.z), std::bit_cast<uint32_t>(e[3] / hundred));
+    const std::vector<std::string> others = {"pos", "rotate", "rotateX", "rotateY", "anchorpoint", "orientation", "alpha"};
+    struct Case {
+        const char* what;
+        size_t before, after;   // how many of `others` come before the scale track's element, and after it
+    } cases[] = {{"alone", 0, 0}, {"first of eight", 0, 7}, {"last of eight", 7, 0}, {"among three", 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataBytes bytes;
+        bytes.Int(0);
+        const auto element = [&](const std::string& category) {
+            const int32_t block = bytes.Offset();
+            bytes.Int(4);
+            const bool single = category.rfind("rotate", 0) == 0 || category == "alpha";
+            for (int i = 0; i < 4; ++i) {
+                bytes.Float(static_cast<float>(i)).Float(2);
+                if (!single) bytes.Floats({3, 4});
+            }
+            return "<keyframes_serial category=\"" + category + "\"" + Data(block) + "/>";
+        };
+        std::string body;
+        for (size_t k = 0; k < c.before; ++k) body += element(others[k]);
+        const int32_t scaleBlock = bytes.Offset();
+        bytes.Int(4);
+        for (const auto& e : entries) bytes.Floats({e[0], e[1], e[2], e[3]});
+        body += "<keyframes_serial category=\"scale\"" + Data(scaleBlock) + "/>";
+        for (size_t k = 0; k < c.after; ++k) body += element(others[others.size() - c.after + k]);
+        Tree root = LoadBody(body, bytes.bytes());
+        ASSERT_TRUE(root);
+        const auto& samples = root->trackScale.vecSamples;
+        ASSERT_EQ(samples.size(), 4u);
+        EXPECT_EQ(samples.stride(), 1 + c.before + c.after);
+        for (size_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            volatile float hundred = 100.0f;   // divided at run time, as the reader does
+            const float* e = entries[i];
+            EXPECT_EQ(std::bit_cast<uint32_t>(samples[i].fTime), std::bit_cast<uint32_t>(e[0]));
+            EXPECT_EQ(std::bit_cast<uint32_t>(samples[i].vData.x), std::bit_cast<uint32_t>(e[1] / hundred));
+            EXPECT_EQ(std::bit_cast<uint32_t>(samples[i].vData.y), std::bit_cast<uint32_t>(e[2] / hundred));
+            EXPECT_EQ(std::bit_cast<uint32_t>(samples[i].vData.z), std::bit_cast<uint32_t>(e[3] / hundred));
+        }
+        // The tracks beside it keep their values.
+        if (c.before + c.after > 0) {
+            EXPECT_EQ(root->trackPos.vecSamples[3].vData.x, 2.0f);
+        }
     }
 }
 

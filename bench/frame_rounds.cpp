@@ -5,7 +5,8 @@
 //   mova_frame_rounds [rounds] [workload/layers]
 //
 // A second argument such as 3d/100 runs that workload alone (for a profiler),
-// "call" only the calls outside the library.
+// "call" only the calls outside the library; a third, "player", leaves the
+// reference loop out, so that a profile holds the player's frames alone.
 // Each workload is loaded once and run for `rounds` rounds of about a fifth of
 // a second each, player and reference loop in turn; the program prints, per workload,
 // the medians over the rounds of nanoseconds per layer and frame as CSV, then
@@ -77,7 +78,7 @@ double Fastest(const std::vector<double>& values) {
 
 // One workload loaded once, then its rounds: the player and the reference
 // loop one after the other.
-void Measure(Workload& w, int rounds) {
+void Measure(Workload& w, int rounds, bool withReference) {
     const double layers = w.shape.nLayers;
     bench::FramePlayer player(w.shape);
     if (!player.Loaded()) {
@@ -89,6 +90,7 @@ void Measure(Workload& w, int rounds) {
     float t = 0, sink = 0;
     for (int r = 0; r < rounds; ++r) {
         w.player.push_back(TimePerFrame([&player] { player.Step(); }) / layers);
+        if (!withReference) continue;
         w.reference.push_back(TimePerFrame([&] {
                                   t += 0.016f;
                                   if (t > duration) t = 0;
@@ -156,6 +158,7 @@ void MeasureCalls(int rounds) {
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const std::string only = argc > 2 ? argv[2] : "";
+    const bool withReference = !(argc > 3 && std::string(argv[3]) == "player");
     std::vector<Workload> workloads;
     const auto add = [&](const char* name, const bench::DocumentShape& shape) {
         if (only.empty() || only == name + ("/" + std::to_string(shape.nLayers))) {
@@ -164,7 +167,7 @@ int main(int argc, char** argv) {
     };
     for (int32_t layers : {100, 1000, 10000}) add("3d", bench::FrameWorkload(layers));
     for (int32_t layers : {1000, 10000}) add("2d", bench::FlatWorkload(layers, 30));
-    for (Workload& w : workloads) Measure(w, rounds);
+    for (Workload& w : workloads) Measure(w, rounds, withReference);
     std::puts("workload,layers,player_ns,reference_ns,player_min_ns,reference_min_ns");
     for (const Workload& w : workloads) {
         std::printf("%s,%d,%.1f,%.1f,%.1f,%.1f\n", w.name.c_str(), w.shape.nLayers, Median(w.player),

@@ -10,6 +10,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace mova {
 
 // std::isnan and std::isfinite, as tests of the bits: some C runtimes answer
@@ -23,10 +27,24 @@ inline bool IsFinite(float value) {
 }
 
 // Truncation toward zero to a signed 32-bit integer; NaN and values outside
-// the range give INT32_MIN (the x86 "integer indefinite").
+// the range give INT32_MIN (the x86 "integer indefinite"). SSE2's truncating
+// conversions give exactly that by themselves, in one instruction and with no
+// branch; elsewhere the range is tested first. A float is truncated as it is:
+// widening it first changes nothing but costs an instruction.
 inline int32_t TruncToInt32(double value) {
+#if defined(__SSE2__)
+    return _mm_cvttsd_si32(_mm_set_sd(value));
+#else
     if (!(value > -2147483649.0 && value < 2147483648.0)) return INT32_MIN;
     return static_cast<int32_t>(value);
+#endif
+}
+inline int32_t TruncToInt32(float value) {
+#if defined(__SSE2__)
+    return _mm_cvttss_si32(_mm_set_ss(value));
+#else
+    return TruncToInt32(static_cast<double>(value));
+#endif
 }
 
 // Truncation toward zero taken modulo 2^32, as a 64-bit conversion followed

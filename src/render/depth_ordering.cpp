@@ -213,19 +213,22 @@ void FlushDrawList(DrawList& list, const Vec3& eye, const Matrix4& matIdentity) 
     std::vector<RecordPtr>& records = list.vecRecords;
     const size_t count = records.size();
     size_t runStart = 0;   // first record of the pending run of 3D-object records
+    bool sorted = false;
     for (size_t i = 0; i < count; ++i) {
         if (records[i]->nKind != kBitmapRecord) continue;
         if (runStart != i) {
             SortByCameraDistance(records.data() + runStart, i - runStart, eye, list.vecSortScratch,
                                  list.vecSortKeys);
+            sorted |= i - runStart > 1;
         }
         runStart = i + 1;
     }
     if (runStart != count) {
         SortByCameraDistance(records.data() + runStart, count - runStart, eye, list.vecSortScratch,
                              list.vecSortKeys);
+        sorted |= count - runStart > 1;
     }
-    ExecuteDrawRecords(records.data(), count, matIdentity);
+    ExecuteDrawRecords(records.data(), count, matIdentity, sorted);
 }
 
 }  // namespace mova

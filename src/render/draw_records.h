@@ -73,6 +73,14 @@ void FreeDrawRecords(DrawList& list, DrawRecordPool& pool);
 // null when none can be had (out of memory).
 DrawRecord* NextRecordGrowing(DrawList& list, DrawRecordPool& pool);
 
+// Asks for the lines of a record (it spans two or three).
+MOVA_ALWAYS_INLINE void PrefetchRecord(const DrawRecord* record) {
+    const char* bytes = reinterpret_cast<const char*>(record);
+    MOVA_PREFETCH(bytes);
+    MOVA_PREFETCH(bytes + 64);
+    MOVA_PREFETCH(bytes + sizeof(DrawRecord) - 1);
+}
+
 // The same, with the fields every kind has set: in a steady frame there is
 // room in the list and a spare record in the pool, and that takes no call.
 MOVA_ALWAYS_INLINE DrawRecord* NextRecord(DrawList& list, DrawRecordPool& pool, int32_t kind, void* object,
@@ -106,6 +114,11 @@ inline void QueueBitmapRecord(DrawList& list, DrawRecordPool& pool, VyrBitmap* b
 inline void QueueObjectRecord(DrawList& list, DrawRecordPool& pool, VyrProcedure3D* object,
                               VyrTexture* texture, float opacity, int32_t srcBlend, int32_t destBlend,
                               const Matrix4& matDraw) {
+    // The spares come back in the order the last frame drew them, its depth
+    // sort's, so the one taken a few records later lies anywhere: it is
+    // asked for now, and its wait overlaps the queuing in between.
+    constexpr size_t kSparesAhead = 8;
+    if (pool.nFront + kSparesAhead < pool.vecSpare.size()) PrefetchRecord(pool.vecSpare[pool.nFront + kSparesAhead].get());
     DrawRecord* record = NextRecord(list, pool, kObjectRecord, object, opacity, srcBlend, destBlend);
     if (!record) return;
     record->pTexture = texture;

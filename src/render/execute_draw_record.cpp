@@ -44,8 +44,22 @@ int32_t BitmapAlpha(float opacity) {
 
 void ExecuteDrawRecord(const DrawRecord& record, const Matrix4& matIdentity) { Execute(record, matIdentity); }
 
-void ExecuteDrawRecords(const std::unique_ptr<DrawRecord>* first, size_t count, const Matrix4& matIdentity) {
-    for (size_t i = 0; i < count; ++i) Execute(*first[i], matIdentity);
+void ExecuteDrawRecords(const std::unique_ptr<DrawRecord>* first, size_t count, const Matrix4& matIdentity,
+                        bool scattered) {
+    if (!scattered) {
+        for (size_t i = 0; i < count; ++i) Execute(*first[i], matIdentity);
+        return;
+    }
+    // In depth order a record lies anywhere, and its host object elsewhere
+    // again: the records are asked for a few ahead, and the host object of
+    // one asked for earlier, whose pointer has arrived by then.
+    constexpr size_t kRecordsAhead = 8;
+    constexpr size_t kObjectsAhead = 4;
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kRecordsAhead < count) PrefetchRecord(first[i + kRecordsAhead].get());
+        if (i + kObjectsAhead < count) MOVA_PREFETCH(first[i + kObjectsAhead]->pObject);
+        Execute(*first[i], matIdentity);
+    }
 }
 
 }  // namespace mova

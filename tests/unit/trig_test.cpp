@@ -147,6 +147,38 @@ TEST(Trig, FloatsClassifiedAsTheCFunctions) {
     }
 }
 
+// What the 32-bit x86 truncating conversion gives: toward zero, and the
+// integer indefinite (INT32_MIN) for NaN and everything outside the range.
+int32_t TruncatedAsThe32BitConversion(double value) {
+    if (!(value > -2147483649.0 && value < 2147483648.0)) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+TEST(Numeric, TruncationAsThe32BitConversion) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double value;
+        int32_t expected;
+    } cases[] = {
+        {0.0, 0}, {-0.0, 0}, {0.99, 0}, {-0.99, 0}, {1.5, 1}, {-1.5, -1}, {1e-310, 0},
+        {2147483647.99, INT32_MAX}, {2147483648.0, INT32_MIN}, {-2147483648.99, INT32_MIN},
+        {-2147483649.0, INT32_MIN}, {1e300, INT32_MIN}, {-1e300, INT32_MIN},
+        {inf, INT32_MIN}, {-inf, INT32_MIN}, {nan, INT32_MIN}, {-nan, INT32_MIN},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TruncToInt32(c.value), c.expected) << c.value;
+    // Every kind of float, through the float conversion and the double one.
+    for (uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 997) {
+        const float x = FromBits(static_cast<uint32_t>(bits));
+        const int32_t expected = TruncatedAsThe32BitConversion(x);
+        ASSERT_EQ(TruncToInt32(x), expected) << std::hex << bits;
+        ASSERT_EQ(TruncToInt32(static_cast<double>(x)), expected) << std::hex << bits;
+    }
+    for (uint32_t bits : {0x4EFFFFFFu, 0x4F000000u, 0xCF000000u, 0xCF000001u, 0x7F800001u, 0xFFC00000u}) {
+        EXPECT_EQ(TruncToInt32(FromBits(bits)), TruncatedAsThe32BitConversion(FromBits(bits))) << std::hex << bits;
+    }
+}
+
 // The point of computing these in the library: every build gives these
 // bits, whatever its C runtime. The figure was taken on one platform and is
 // checked on the others.

@@ -31,8 +31,10 @@ struct WalkEntry {
 struct FrameWalk {
     const Node* pRoot = nullptr;   // the tree it was built for; null: none
     std::vector<WalkEntry> vecEntries;
-    // vecTracks[i], vecStatics[i] and vecFrames[i] belong to vecEntries[i].
+    // vecTracks[i], vecOrientations[i], vecStatics[i] and vecFrames[i]
+    // belong to vecEntries[i].
     std::vector<LayerTracks> vecTracks;
+    std::vector<OrientationSegment> vecOrientations;   // apart: read by layers turned in 3D alone
     std::vector<LayerStatics> vecStatics;
     std::vector<NodeFrame> vecFrames;
 };

@@ -57,12 +57,19 @@ struct LayerTracks {
     // hints), which predict where a seek lands.
     float fLeaderFirstTime = 0.0f;
     float fLeaderPerSecond = 0.0f;
-    OrientationSegment orientation;   // of the orientation track's cursor
 
     bool Animated(int k) const { return (nAnimated >> k) & 1u; }
     bool InSegment(int k) const { return (nInSegment >> k) & 1u; }
     bool Shares(int k) const { return (nShared >> k) & 1u; }
 };
+
+// In the 64-bit build the facts and the first three cursors (a flat layer's
+// position, scale and rotation) take 64 bytes, the next four (its opacity
+// among them) the 64 after them, and the leader's hints 8 more. The segment
+// of an orientation track (OrientationSegment), which only layers turned in
+// 3D read, is kept apart.
+static_assert(sizeof(void*) != 8 || (offsetof(LayerTracks, cursor) == 16 && sizeof(LayerTracks) == 152));
+static_assert(sizeof(void*) != 4 || sizeof(LayerTracks) == 116);
 
 // What the transform reads of a layer's static values, which a track that
 // is animated replaces: one cache line a layer.

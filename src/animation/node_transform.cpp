@@ -156,14 +156,14 @@ MOVA_ALWAYS_INLINE float EvaluateAngle(const Node& node, LayerTracks& tracks, in
 }
 
 // The animated orientation.
-Quaternion EvaluateOrientation(const Node& node, LayerTracks& tracks, float t, const SharedSegment& shared,
-                               NoiseTable*& noise) {
+Quaternion EvaluateOrientation(const Node& node, LayerTracks& tracks, OrientationSegment& segment, float t,
+                               const SharedSegment& shared, NoiseTable*& noise) {
     const int k = kOrientationTrack;
     if (shared.Holds(k)) {
-        return ReadOrientationSegment(FollowShared(tracks, k, shared), tracks.orientation, shared.end, shared.f);
+        return ReadOrientationSegment(FollowShared(tracks, k, shared), segment, shared.end, shared.f);
     }
     Quaternion q;
-    if (tracks.InSegment(k) && EvaluateOrientationInSegment(tracks.cursor[k], tracks.orientation, t, q)) return q;
+    if (tracks.InSegment(k) && EvaluateOrientationInSegment(tracks.cursor[k], segment, t, q)) return q;
     EvaluateFully(node, tracks, k, t, nullptr, &q, noise);
     return q;
 }
@@ -187,8 +187,8 @@ void EvaluateCameraValues(const Node& node, LayerTracks& tracks, const LayerStat
 
 // `upright`: IsUpright(statics, tracks), whose orientation is (+0, +0, +0, 1),
 // as the default quaternion is, without evaluating anything.
-LayerValues EvaluateValues(const Node& node, LayerTracks& tracks, const LayerStatics& statics,
-                           bool camera, float t, NoiseTable*& noise, bool upright) {
+LayerValues EvaluateValues(const Node& node, LayerTracks& tracks, OrientationSegment& orientation,
+                           const LayerStatics& statics, bool camera, float t, NoiseTable*& noise, bool upright) {
     LayerValues v;
     v.vPosition = statics.vPos;
     v.vScale = statics.vScale;
@@ -209,7 +209,7 @@ LayerValues EvaluateValues(const Node& node, LayerTracks& tracks, const LayerSta
     if (upright) {
         // The default quaternion.
     } else if (tracks.Animated(kOrientationTrack)) {
-        v.qOrientation = EvaluateOrientation(node, tracks, t, shared, noise);
+        v.qOrientation = EvaluateOrientation(node, tracks, orientation, t, shared, noise);
     } else {
         v.qOrientation = StaticOrientation(statics);
     }
@@ -260,7 +260,7 @@ void ComputeMatrices(const LayerSlot& slot, const LayerValues& v, bool upright) 
 void ComputeLayer(const Node& node, const LayerSlot& slot, float t, AnimationContext& context) {
     const bool upright = IsUpright(slot.statics, slot.tracks);
     const LayerValues v =
-        EvaluateValues(node, slot.tracks, slot.statics, false, t, context.pNoiseTable, upright);
+        EvaluateValues(node, slot.tracks, slot.orientation, slot.statics, false, t, context.pNoiseTable, upright);
     NodeFrame& out = slot.frame;
     out.fOpacity = v.fOpacity;
 
@@ -282,7 +282,7 @@ void ComputeCamera(const Node& node, const LayerSlot& slot, float t, AnimationCo
         static_cast<float>(2.0 * std::atan2(halfHeight, zoom) * kRadiansToDegrees);
 
     const LayerValues v =
-        EvaluateValues(node, slot.tracks, slot.statics, true, t, context.pNoiseTable, false);
+        EvaluateValues(node, slot.tracks, slot.orientation, slot.statics, true, t, context.pNoiseTable, false);
     const Vec3 eye = TransformCoord(v.vPosition, world);
     const Vec3 target = TransformCoord(v.vAnchorPoint, world);
 
@@ -295,8 +295,9 @@ void ComputeCamera(const Node& node, const LayerSlot& slot, float t, AnimationCo
 
 LayerValues EvaluateLayerValues(const Node& node, float t, NoiseTable*& noise) {
     LayerTracks tracks = LayerTracksOf(node);
+    OrientationSegment orientation;
     const LayerStatics statics = LayerStaticsOf(node);
-    const LayerValues v = EvaluateValues(node, tracks, statics, node.bIsCamera, t, noise,
+    const LayerValues v = EvaluateValues(node, tracks, orientation, statics, node.bIsCamera, t, noise,
                                          !node.bIsCamera && IsUpright(statics, tracks));
     StoreCursors(tracks, node);
     return v;
@@ -329,10 +330,11 @@ Node* OpacitySource(const Node& node) {
 
 void ComputeNodeTransform(Node& node, float t, AnimationContext& context) {
     LayerTracks tracks = LayerTracksOf(node);
+    OrientationSegment orientation;
     const LayerStatics statics = LayerStaticsOf(node);
     PrefetchLayerSamples(tracks, t);
     const Node* source = OpacitySource(node);
-    LayerSlot slot{tracks, statics, node.pParent ? &FrameOf(*node.pParent) : nullptr,
+    LayerSlot slot{tracks, orientation, statics, node.pParent ? &FrameOf(*node.pParent) : nullptr,
                    source ? &FrameOf(*source) : nullptr, WritableFrameOf(node), node.bIsCamera};
     ComputeNodeTransform(node, slot, t, context);
     StoreCursors(tracks, node);

@@ -34,6 +34,7 @@ void ComputeNodeTransform(Node& node, float t, AnimationContext& context);
 // leaves its segment needs (and a camera for its zoom).
 struct LayerSlot {
     LayerTracks& tracks;                 // the cursors move here, not in the node's tracks
+    OrientationSegment& orientation;     // of the orientation track's cursor
     const LayerStatics& statics;
     const NodeFrame* pParent;            // the transform parent's results; null: none
     const NodeFrame* pOpacitySource;     // the layer it was read under; null: its own opacity

@@ -24,12 +24,19 @@ void EvaluateTrack(const Node& node, const Track& track, const std::vector<Keyfr
 // a track that every frame reads, kept by the frame's walk in an array of
 // its own, apart from the node record. The cursor is a hint only (every
 // search checks it against the samples), so a copy of it may run ahead of
-// the track's own.
+// the track's own. The count and the stride share a word (a track holds at
+// most kMostTrackSamples samples, at most kMostSampleStride apart), so that
+// a cursor is a pointer and two words and a layer's eight of them fill two
+// cache lines in the 64-bit build. The stride has the word's low byte to
+// itself, so that reading it takes no more than a byte's load (every
+// track's segment reads it; the count is read by one track in most frames).
+inline constexpr int kCursorCountBits = 24;
+
 struct TrackCursor {
     const SerialSample* pSamples = nullptr;   // the first; the others nStride samples apart
-    uint32_t nCount = 0;
+    uint32_t nStride : 32 - kCursorCountBits = 1;
+    uint32_t nCount : kCursorCountBits = 0;
     uint32_t nCursor = 0;
-    uint32_t nStride = 1;
 
     const SerialSample& operator[](size_t i) const { return pSamples[i * nStride]; }
     // Sample `end`, for a segment's pair: its lower sample lies nStride
@@ -37,10 +44,18 @@ struct TrackCursor {
     const SerialSample* Upper(size_t end) const { return pSamples + end * nStride; }
 };
 
+static_assert(kMostTrackSamples < (size_t{1} << kCursorCountBits));
+static_assert(kMostSampleStride < (size_t{1} << (32 - kCursorCountBits)));
+static_assert(sizeof(TrackCursor) == sizeof(void*) + 2 * sizeof(uint32_t));
+
 inline TrackCursor CursorOf(const Track& track) {
     const TrackSamples& samples = track.vecSamples;
-    return {samples.data(), static_cast<uint32_t>(samples.size()), track.nSearchCursor,
-            static_cast<uint32_t>(samples.stride())};
+    TrackCursor cursor;
+    cursor.pSamples = samples.data();
+    cursor.nCount = static_cast<uint32_t>(samples.size()) & ((1u << kCursorCountBits) - 1);
+    cursor.nStride = static_cast<uint32_t>(samples.stride()) & ((1u << (32 - kCursorCountBits)) - 1);
+    cursor.nCursor = track.nSearchCursor;
+    return cursor;
 }
 
 // The tracks EvaluateInSegment may read: no expression, not in a video
@@ -130,9 +145,9 @@ inline bool EvaluateComponentInSegment(TrackCursor& cursor, float t, int compone
 
 // The two samples of one segment of an orientation track turned into
 // rotations, with the arc that joins them: formed when playback enters the
-// segment, then read by every frame inside it. Kept with the track's cursor
-// and recognised by the segment's place, so it holds only while the samples
-// stay as they are (as long as the cursor's pointer to them).
+// segment, then read by every frame inside it. Kept beside the track's
+// cursor and recognised by the segment's place, so it holds only while the
+// samples stay as they are (as long as the cursor's pointer to them).
 struct OrientationSegment {
     uint32_t nEnd = 0;   // the segment's upper sample; 0: nothing formed yet
     SlerpArc arc;

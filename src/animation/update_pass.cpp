@@ -36,6 +36,7 @@ void AddToWalk(FrameWalk& walk, Node& node, int32_t parent) {
     entry.bIsCamera = node.bIsCamera;
     walk.vecEntries.push_back(entry);
     walk.vecTracks.push_back(WalkLayerTracksOf(node));
+    walk.vecOrientations.emplace_back();
     walk.vecStatics.push_back(LayerStaticsOf(node));
     for (Node* child : node.vecChildren) AddToWalk(walk, *child, place);
 }
@@ -115,6 +116,7 @@ void UpdateFrameWalk(FrameWalk& walk, float t, AnimationContext& context) {
     // below animation: the same nodes are recomputed, each once.
     WalkEntry* entries = walk.vecEntries.data();
     LayerTracks* tracks = walk.vecTracks.data();
+    OrientationSegment* orientations = walk.vecOrientations.data();
     const LayerStatics* statics = walk.vecStatics.data();
     NodeFrame* frames = walk.vecFrames.data();
     const size_t count = walk.vecEntries.size();
@@ -128,7 +130,7 @@ void UpdateFrameWalk(FrameWalk& walk, float t, AnimationContext& context) {
         }
         WalkEntry& entry = entries[i];
         if (entry.bAnimated || entry.bDirty) {
-            const LayerSlot slot{tracks[i], statics[i], entry.pParent, entry.pOpacitySource, frames[i],
+            const LayerSlot slot{tracks[i], orientations[i], statics[i], entry.pParent, entry.pOpacitySource, frames[i],
                                  entry.bIsCamera};
             ComputeNodeTransform(*entry.pNode, slot, t, context);
             entry.bDirty = false;

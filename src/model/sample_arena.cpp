@@ -26,8 +26,9 @@ namespace {
 // earlier load may be larger than asked; the arena then uses all of it.
 constexpr size_t kFirstBlockSamples = 1024;
 constexpr size_t kLargestBlockSamples = platform::kLargePageBytes / sizeof(SerialSample);
-// A track's view counts its samples in 32 bits.
-constexpr size_t kMostSamples = std::min<size_t>(PTRDIFF_MAX / sizeof(SerialSample), UINT32_MAX);
+// No more than a track may hold (model/track_samples.h): a longer one fails
+// the load as too large for memory.
+constexpr size_t kMostSamples = std::min<size_t>(PTRDIFF_MAX / sizeof(SerialSample), kMostTrackSamples);
 
 // A node's tracks: the most that one time's row holds.
 constexpr size_t kTracksPerNode = 8;

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <vector>
 
 #include "model/types.h"
@@ -19,6 +20,15 @@ struct SerialSample {
     float fTime = 0.0f;
     Vec3 vData;
 };
+
+// The most samples a track holds, and the farthest apart they lie (a layer's
+// tracks time by time: at most its eight). The frame's cursor of a track
+// (animation/track_evaluation.h) keeps the count in 24 bits and the stride
+// in the byte beside it, so that it is a pointer and two words: the loader
+// refuses a longer track as a document too large for memory, and the
+// editing calls throw. 2^24 samples play 77 hours at 60 a second.
+inline constexpr size_t kMostTrackSamples = (size_t{1} << 24) - 1;
+inline constexpr size_t kMostSampleStride = 8;
 
 // Walks samples that lie `stride` apart: the samples of one track among
 // those of a layer laid out time by time (model/sample_arena.h). It keeps a
@@ -131,7 +141,8 @@ public:
     operator SampleSpan() const { return {pData, nSize, nStride}; }
 
     // Sees `count` samples from `samples` on, `stride` apart, which someone
-    // else owns; drops any samples of its own.
+    // else owns; drops any samples of its own. At most kMostTrackSamples
+    // samples, at most kMostSampleStride apart.
     void View(SerialSample* samples, size_t count, size_t stride = 1) {
         pOwn.reset();
         pData = samples;
@@ -141,21 +152,23 @@ public:
 
     // Editing, into samples of the track's own.
     TrackSamples& operator=(std::initializer_list<SerialSample> samples) {
-        Own().assign(samples);
+        Own(samples.size()).assign(samples);
         return Seen();
     }
     void push_back(const SerialSample& sample) {
-        Own().push_back(sample);
+        Own(size() + 1).push_back(sample);
         Seen();
     }
     void resize(size_t count) {
-        Own().resize(count);
+        Own(count).resize(count);
         Seen();
     }
     void clear() { View(nullptr, 0); }
 
 private:
-    std::vector<SerialSample>& Own() {
+    // Samples of the track's own, about to hold `count`.
+    std::vector<SerialSample>& Own(size_t count) {
+        if (count > kMostTrackSamples) throw std::length_error("a track holds at most 2^24 - 1 samples");
         if (!pOwn) pOwn = std::make_unique<std::vector<SerialSample>>(begin(), end());
         return *pOwn;
     }
@@ -167,7 +180,7 @@ private:
     }
 
     // Four bytes each, so that the view is no larger than a pointer and a
-    // size: the sample arena holds no more than 2^32 - 1 samples a track.
+    // size.
     SerialSample* pData = nullptr;
     uint32_t nSize = 0;
     uint32_t nStride = 1;

@@ -1,10 +1,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "model/node_tracks.h"
+#include "model/sample_arena.h"
 #include "reader_fixture.h"
 
 namespace mova {
@@ -154,6 +157,25 @@ TEST_F(ReaderTest, TracksOfOneCountLieTimeByTime) {
             }
         }
     }
+}
+
+// A track never holds more samples than a frame's cursor counts: the
+// arena refuses the room (the load fails as one too large for memory), and
+// the editing calls throw before they change anything.
+TEST(TrackSamples, HoldNoMoreThanACursorCounts) {
+    SampleArena arena;
+    TrackSamples read;
+    SerialSample* room = arena.Reserve(read, 2);
+    room[0] = {0.0f, {1, 2, 3}};
+    room[1] = {1.0f, {4, 5, 6}};
+    arena.Commit(read, 2);
+    EXPECT_THROW(arena.Reserve(read, kMostTrackSamples - 1), std::bad_alloc);
+    EXPECT_EQ(read.size(), 2u);
+
+    TrackSamples edited{{0.0f, {1, 2, 3}}};
+    EXPECT_THROW(edited.resize(kMostTrackSamples + 1), std::length_error);
+    ASSERT_EQ(edited.size(), 1u);
+    EXPECT_EQ(edited[0].vData.z, 3.0f);
 }
 
 }  // namespace

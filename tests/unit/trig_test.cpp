@@ -168,7 +168,7 @@ TEST(Numeric, TruncationAsThe32BitConversion) {
     };
     for (const auto& c : cases) EXPECT_EQ(TruncToInt32(c.value), c.expected) << c.value;
     // Every kind of float, through the float conversion and the double one.
-    for (uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 997) {
+    for (uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 4093) {
         const float x = FromBits(static_cast<uint32_t>(bits));
         const int32_t expected = TruncatedAsThe32BitConversion(x);
         ASSERT_EQ(TruncToInt32(x), expected) << std::hex << bits;

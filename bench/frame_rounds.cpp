@@ -102,46 +102,6 @@ void Measure(Workload& w, int rounds, bool withReference) {
     if (sink == 12345.0f) std::puts("");   // keeps the checksums
 }
 
-// Experiment: the workload loaded twice, the second time with the rows of
-// MOVA_ROWS_AB layers side by side, the two played round by round.
-void SetRows(const char* n) {
-#if defined(_WIN32)
-    _putenv_s("MOVA_ROWS_OF", n);
-#else
-    setenv("MOVA_ROWS_OF", n, 1);
-#endif
-}
-
-void MeasureAb(Workload& w, int rounds, const char* n) {
-    const double layers = w.shape.nLayers;
-    SetRows("0");
-    bench::FramePlayer a(w.shape);
-    SetRows(n);
-    bench::FramePlayer b(w.shape);
-    SetRows("0");
-    if (!a.Loaded() || !b.Loaded()) {
-        std::fprintf(stderr, "%s: the composition did not load\n", w.name.c_str());
-        std::exit(1);
-    }
-    std::vector<double> ta, tb, ratio;
-    for (int r = 0; r < rounds; ++r) {
-        double x, y;
-        if (r % 2 == 0) {
-            x = TimePerFrame([&a] { a.Step(); });
-            y = TimePerFrame([&b] { b.Step(); });
-        } else {
-            y = TimePerFrame([&b] { b.Step(); });
-            x = TimePerFrame([&a] { a.Step(); });
-        }
-        ta.push_back(x / layers);
-        tb.push_back(y / layers);
-        ratio.push_back(y / x);
-    }
-    std::printf("ab,%s,%d,rows_of=%s,before=%.1f,after=%.1f,before_min=%.1f,after_min=%.1f,ratio=%.3f,ratio_min=%.3f\n",
-                w.name.c_str(), w.shape.nLayers, n, Median(ta), Median(tb), Fastest(ta), Fastest(tb), Median(ratio),
-                Fastest(tb) / Fastest(ta));
-}
-
 uint32_t SystemMilliseconds() {
 #if defined(_WIN32)
     return static_cast<uint32_t>(timeGetTime());
@@ -207,11 +167,6 @@ int main(int argc, char** argv) {
     };
     for (int32_t layers : {100, 1000, 10000}) add("3d", bench::FrameWorkload(layers));
     for (int32_t layers : {1000, 10000}) add("2d", bench::FlatWorkload(layers, 30));
-    if (const char* n = std::getenv("MOVA_ROWS_AB")) {
-        const std::string rows = n;
-        for (Workload& w : workloads) MeasureAb(w, rounds, rows.c_str());
-        return 0;
-    }
     for (Workload& w : workloads) Measure(w, rounds, withReference);
     std::puts("workload,layers,player_ns,reference_ns,player_min_ns,reference_min_ns");
     for (const Workload& w : workloads) {

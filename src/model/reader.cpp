@@ -1,10 +1,6 @@
 #include "model/reader.h"
 
 #include <climits>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <vector>
 #include <memory>
 #include <new>
 
@@ -14,7 +10,6 @@
 #include "model/data_file.h"
 #include "model/pak_file.h"
 #include "model/node_reader.h"
-#include "model/node_tracks.h"
 #include "model/tree.h"
 #include "model/xml_text.h"
 
@@ -65,81 +60,6 @@ struct FileBuffer {
 // what the host delivered is parsed (the read answers nothing: the position
 // after it tells), so a short read or a file that shrank since its size was
 // asked gives a shorter document, never bytes the host did not write.
-// Experiment: the rows of up to `n` neighbouring layers (pre-order) whose
-// tracks lie time by time with the same count and width, side by side.
-struct RowLayer {
-    Node* node;
-    SerialSample* base;
-    size_t width, times;
-};
-
-bool RowLayerOf(Node& node, RowLayer& layer) {
-    layer = {&node, nullptr, 0, 0};
-    for (const NodeTrack& t : kNodeTracks) {
-        const TrackSamples& s = (node.*t.track).vecSamples;
-        if (s.empty()) continue;
-        if (s.stride() < 2) return false;
-        if (layer.width == 0) {
-            layer.width = s.stride();
-            layer.times = s.size();
-            layer.base = const_cast<SerialSample*>(s.data());
-        }
-        if (s.stride() != layer.width || s.size() != layer.times) return false;
-        if (s.data() < layer.base) layer.base = const_cast<SerialSample*>(s.data());
-    }
-    return layer.width >= 2;
-}
-
-void Preorder(Node& node, std::vector<Node*>& out) {
-    out.push_back(&node);
-    for (Node* c : node.vecChildren) Preorder(*c, out);
-}
-
-// In place: the block's layers lie one after another, as the reader put them.
-void PlaceBlock(const std::vector<RowLayer>& block) {
-    const size_t width = block[0].width, times = block[0].times, n = block.size();
-    const size_t stride = n * width;
-    SerialSample* room = block[0].base;
-    std::vector<SerialSample> was(room, room + stride * times);
-    for (size_t j = 0; j < n; ++j) {
-        const RowLayer& l = block[j];
-        const SerialSample* from = was.data() + j * width * times;
-        for (size_t i = 0; i < times; ++i) {
-            std::memcpy(static_cast<void*>(room + i * stride + j * width), from + i * width, width * sizeof(SerialSample));
-        }
-        for (const NodeTrack& t : kNodeTracks) {
-            TrackSamples& s = (l.node->*t.track).vecSamples;
-            if (s.empty()) continue;
-            s.View(room + j * width + static_cast<size_t>(s.data() - l.base), times, stride);
-        }
-    }
-}
-
-void RegroupRows(Node& root) {
-    const char* env = std::getenv("MOVA_ROWS_OF");
-    const size_t most = env ? static_cast<size_t>(std::atoi(env)) : 0;
-    if (most < 2) return;
-    std::vector<Node*> order;
-    Preorder(root, order);
-    std::vector<RowLayer> block;
-    size_t blocks = 0, layers = 0;
-    for (Node* node : order) {
-        RowLayer l;
-        if (!RowLayerOf(*node, l)) continue;
-        if (!block.empty() && (block.size() == most || block[0].width != l.width || block[0].times != l.times ||
-                               most * l.width > kMostSampleStride ||
-                               l.base != block[0].base + block.size() * l.width * l.times)) {
-            if (block.size() > 1) PlaceBlock(block), ++blocks, layers += block.size();
-            block.clear();
-        }
-        block.push_back(l);
-    }
-    if (block.size() > 1) PlaceBlock(block), ++blocks, layers += block.size();
-    if (std::getenv("MOVA_ROWS_SAY")) {
-        std::fprintf(stderr, "rows of %zu over %zu nodes: %zu blocks, %zu layers\n", most, order.size(), blocks, layers);
-    }
-}
-
 FileBuffer ReadDocument(const HostApi& host, const std::string& path) {
     FileBuffer buffer;
     VyrPakHandle handle = nullptr;
@@ -189,7 +109,6 @@ Node* ReadTree(const HostApi& host, const std::string& path, bool& hasVideo) {
     ParseNode(context, *tree.root, rootElement, nullptr);
     if (entities.bSpent) Log("Document entities expand too far: texts that use them are left unread.");
     hasVideo = context.bHasVideo;
-    RegroupRows(*tree.root);
     return tree.release();
 }
 

@@ -55,9 +55,6 @@ public:
     // composition keeps only its blocks.
     void ReleaseStage();
 
-    // Room for `samples` in the blocks (experiment).
-    SerialSample* TakeRoom(size_t samples) { return Take(samples); }
-
 private:
     void StageAtLeast(size_t samples);
     bool IsStaged(const TrackSamples& samples) const;

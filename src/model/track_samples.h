@@ -28,7 +28,7 @@ struct SerialSample {
 // refuses a longer track as a document too large for memory, and the
 // editing calls throw. 2^24 samples play 77 hours at 60 a second.
 inline constexpr size_t kMostTrackSamples = (size_t{1} << 24) - 1;
-inline constexpr size_t kMostSampleStride = 248;
+inline constexpr size_t kMostSampleStride = 8;
 
 // Walks samples that lie `stride` apart: the samples of one track among
 // those of a layer laid out time by time (model/sample_arena.h). It keeps a

@@ -1,7 +1,7 @@
 #include "session/lifecycle.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <functional>
 #include <vector>
 
 #include "animation/node_animation.h"
@@ -17,16 +17,24 @@
 namespace mova {
 namespace {
 
-void AddToIdMap(Node* node, void* context) {
-    // The first node in walk order keeps an id that several nodes share.
-    static_cast<Session*>(context)->mapIds.emplace(node->nId, node);
+struct NodeCounts {
+    size_t nNodes = 0;
+    size_t nSettedParents = 0;   // the most moves linking can make
+};
+
+void CountNodes(Node* node, void* context) {
+    auto& counts = *static_cast<NodeCounts*>(context);
+    ++counts.nNodes;
+    if (node->nSettedParentId != -1) ++counts.nSettedParents;
 }
+
+void AddToIdMap(Node* node, void* context) { static_cast<Session*>(context)->mapIds.Add(node->nId, node); }
 
 void CollectLinkAndInit(Node* node, void* context) {
     auto& s = *static_cast<Session*>(context);
     if (node->nSettedParentId != -1) {
         auto found = s.mapIds.find(node->nSettedParentId);
-        if (found != s.mapIds.end()) s.mapLinks.emplace(node, found->second);
+        if (found != s.mapIds.end()) s.mapLinks.push_back({node, found->second});
     }
     // Before any move, so that the drawing list keeps the document's nesting.
     InitNodeAnimation(*node);
@@ -48,30 +56,32 @@ bool MayMove(const Node* node, const Node* newParent) {
     return true;
 }
 
-// Where each node to be moved stands in the child list it was read into.
-// Moves only append to lists, so the place holds until the node leaves it.
-struct Slots {
-    const std::map<Node*, Node*>& links;
-    std::unordered_map<const Node*, size_t> places;
-};
+bool ByNode(const LinkMove& a, const LinkMove& b) { return std::less<const Node*>()(a.pNode, b.pNode); }
 
-void FindSlots(Node* node, void* context) {
-    auto& slots = *static_cast<Slots*>(context);
+// Where each node to be moved stands in the child list it was read into,
+// kept in its move. Moves only append to lists, so the place holds until the
+// node leaves it. Only a node with a setted parent can have a move.
+void FindPlaces(Node* node, void* context) {
+    auto& links = *static_cast<std::vector<LinkMove>*>(context);
     for (size_t i = 0; i < node->vecChildren.size(); ++i) {
-        if (slots.links.count(node->vecChildren[i])) slots.places.emplace(node->vecChildren[i], i);
+        Node* child = node->vecChildren[i];
+        if (child->nSettedParentId == -1) continue;
+        auto move = std::lower_bound(links.begin(), links.end(), LinkMove{child, nullptr}, ByNode);
+        if (move != links.end() && move->pNode == child) move->nPlace = i;
     }
 }
 
 // The node leaves a gap in its old parent's list, closed once every move is
 // done: a parent that loses many children is then shifted once, not once
 // per child.
-void MoveUnder(Node* node, Node* newParent, const Slots& slots, std::vector<Node*>& gapped) {
+void MoveUnder(const LinkMove& move, std::vector<Node*>& gapped) {
+    Node* node = move.pNode;
+    Node* newParent = move.pNewParent;
     node->pOrigParent = node->pParent;
     if (Node* parent = node->pParent) {
         auto& siblings = parent->vecChildren;
-        auto place = slots.places.find(node);
-        if (place != slots.places.end() && siblings[place->second] == node) {
-            siblings[place->second] = nullptr;
+        if (move.nPlace < siblings.size() && siblings[move.nPlace] == node) {
+            siblings[move.nPlace] = nullptr;
             gapped.push_back(parent);
         }
         node->pParent = nullptr;
@@ -115,22 +125,30 @@ bool OpenComposition(Session& s) {
 void LinkComposition(Session& s, bool hasVideo) {
     s.matIdentity = Matrix4();
     s.mapLinks.clear();
+    // Counted first, so that the ids and the moves are each taken once.
+    NodeCounts counts;
+    WalkTree(s.pRoot, CountNodes, &counts);
+    s.mapIds.Reserve(s.mapIds.size() + counts.nNodes);
     WalkTree(s.pRoot, AddToIdMap, &s);
+    s.mapIds.Seal();
+    s.mapLinks.reserve(counts.nSettedParents);
     WalkTree(s.pRoot, CollectLinkAndInit, &s);
-    Slots slots{s.mapLinks, {}};
-    if (!s.mapLinks.empty()) WalkTree(s.pRoot, FindSlots, &slots);
+    // Done in the order of the moved nodes' addresses; each node has one
+    // move at most, as the walk visits it once.
+    std::sort(s.mapLinks.begin(), s.mapLinks.end(), ByNode);
+    if (!s.mapLinks.empty()) WalkTree(s.pRoot, FindPlaces, &s.mapLinks);
     std::vector<Node*> gapped;
-    // In the order of the moved nodes' addresses, as the link map holds them.
-    for (const auto& [node, newParent] : s.mapLinks) {
-        if (MayMove(node, newParent)) MoveUnder(node, newParent, slots, gapped);
+    gapped.reserve(s.mapLinks.size());   // a parent for each move at most
+    for (const LinkMove& move : s.mapLinks) {
+        if (MayMove(move.pNode, move.pNewParent)) MoveUnder(move, gapped);
     }
     CloseGaps(gapped);
     BuildFrameWalk(s.frameWalk, *s.pRoot);
     // After the frame walk: the drawing reads the results where it keeps them.
     BuildRenderWalk(s.renderWalk, *s.pRoot);
-    // Nothing reads the links afterwards; emptied now, they cannot outlive
-    // the nodes they name.
-    s.mapLinks.clear();
+    // Nothing reads the links afterwards; given back now, they cannot
+    // outlive the nodes they name.
+    s.mapLinks = std::vector<LinkMove>();
     if (!s.pNoiseTable) s.pNoiseTable = BuildNoiseTable();
     s.bVideoPresent = hasVideo;
     if (s.bVideoPresent) ReadyVideo();

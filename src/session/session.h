@@ -5,9 +5,10 @@
 // library starts no thread and takes no lock.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
+#include <vector>
 
 #include "animation/camera_state.h"
 #include "animation/frame_walk.h"
@@ -17,11 +18,20 @@
 #include "model/types.h"
 #include "render/draw_records.h"
 #include "render/render_walk.h"
+#include "session/node_ids.h"
 
 namespace mova {
 
 // Played by MovaReload when no file was ever named.
 inline constexpr const char* kDefaultPlayPath = "mova\\default.xml";
+
+// A node that linking moves under its setted parent, and where it stood in
+// the child list it was read into.
+struct LinkMove {
+    Node* pNode = nullptr;
+    Node* pNewParent = nullptr;
+    size_t nPlace = SIZE_MAX;   // none found
+};
 
 struct Session {
     bool bBindingPending = true;
@@ -58,8 +68,8 @@ struct Session {
     DrawRecordPool drawRecordPool;
     std::string strVideoLayerPath;       // the resource pass's buffer for a video layer's path
     // Live as long as a loaded composition (see session/lifecycle.h).
-    std::map<int32_t, Node*> mapIds;     // nId -> first node in walk order; not owning
-    std::map<Node*, Node*> mapLinks;     // node to move -> its setted parent; only linking reads it
+    NodeIds mapIds;                      // nId -> first node in walk order; not owning
+    std::vector<LinkMove> mapLinks;      // the nodes to move, by address; only linking reads it
     NoiseTable* pNoiseTable = nullptr;   // owned; built at linking or on first use, freed at unload
 };
 

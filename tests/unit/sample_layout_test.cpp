@@ -32,13 +32,14 @@ struct Element {
     int count;
     int tag;
     bool inDocument = false;
+    int start = 0;   // the first sample's time; the others a second apart
 };
 
 // Sample i of an element, as the track holds it once read.
 SerialSample Expected(const Element& e, int i) {
     const NodeTrack& t = TrackNamed(e.category);
     const float v = static_cast<float>(e.tag * 100 + i);
-    SerialSample s{static_cast<float>(i), {}};
+    SerialSample s{static_cast<float>(e.start + i), {}};
     if (t.components == kAllComponents) {
         s.vData = {v, v + 0.25f, v + 0.5f};
     } else {
@@ -55,7 +56,7 @@ std::string Write(const Element& e, DataBytes& bytes) {
         xml += " data=\"" + std::to_string(bytes.Offset()) + " 0\"/>";
         bytes.Int(e.count);
         for (int i = 0; i < e.count; ++i) {
-            const SerialSample s = Expected(Element{"pos", e.count, e.tag}, i);
+            const SerialSample s = Expected(Element{"pos", e.count, e.tag, false, e.start}, i);
             bytes.Float(s.fTime).Float(s.vData.x);
             if (full) bytes.Floats({s.vData.y, s.vData.z});
         }
@@ -63,8 +64,8 @@ std::string Write(const Element& e, DataBytes& bytes) {
     }
     xml += ">";
     for (int i = 0; i < e.count; ++i) {
-        const SerialSample s = Expected(Element{"pos", e.count, e.tag}, i);
-        xml += "<frame><time>" + std::to_string(i) + "</time><data>" + std::to_string(s.vData.x);
+        const SerialSample s = Expected(Element{"pos", e.count, e.tag, false, e.start}, i);
+        xml += "<frame><time>" + std::to_string(e.start + i) + "</time><data>" + std::to_string(s.vData.x);
         if (full) xml += "," + std::to_string(s.vData.y) + "," + std::to_string(s.vData.z);
         xml += "</data></frame>";
     }
@@ -73,14 +74,28 @@ std::string Write(const Element& e, DataBytes& bytes) {
 
 bool SameSample(const SerialSample& a, const SerialSample& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
 
+// The names of the "pos" and "alpha" tracks of children [first, last), in
+// row order.
+std::vector<std::string> PosAndAlphaOf(size_t first, size_t last) {
+    std::vector<std::string> names;
+    for (size_t n = first; n < last; ++n) {
+        for (const char* track : {":pos", ":alpha"}) names.push_back("c" + std::to_string(n) + track);
+    }
+    return names;
+}
+
 // A node's tracks of one sample count lie time by time, the rest each on its
-// own; every track reads back what its elements gave it, wherever it lies.
+// own, and the groups of neighbouring nodes of one shape side by side; every
+// track reads back what its elements gave it, wherever it lies.
 TEST_F(ReaderTest, TracksOfOneCountLieTimeByTime) {
+    using Elements = std::vector<Element>;
     struct Case {
         const char* what;
-        std::vector<Element> before, child, after;   // the root's elements around a child layer's
-        // Tracks (root's, then "child:" the child's) laid out together, in
-        // row order; every other track lies on its own.
+        Elements before;
+        std::vector<Elements> children;   // child layers', between the root's elements
+        Elements after;
+        // Tracks (root's, or "cN:" child N's) laid out together, in row
+        // order; every other track lies on its own.
         std::vector<std::vector<std::string>> rows;
     } cases[] = {
         {"eight tracks",
@@ -95,12 +110,49 @@ TEST_F(ReaderTest, TracksOfOneCountLieTimeByTime) {
         {"one sample each", {{"pos", 1, 1}, {"scale", 1, 2}}, {}, {}, {}},
         {"a track added to", {{"pos", 3, 1}, {"alpha", 3, 2}, {"rotate", 3, 3}, {"alpha", 1, 4, true}}, {}, {},
          {{"pos", "rotate"}}},
-        {"a child between", {{"pos", 3, 1}}, {{"pos", 3, 2}, {"alpha", 3, 3}}, {{"scale", 3, 4}},
-         {{"child:pos", "child:alpha"}}},
+        {"a child between", {{"pos", 3, 1}}, {{{"pos", 3, 2}, {"alpha", 3, 3}}}, {{"scale", 3, 4}},
+         {{"c0:pos", "c0:alpha"}}},
         // The first block holds 1,024 samples: the child's tracks do not all
         // fit after the root's, those that do go there each on its own.
         {"a block's end", {{"pos", 400, 1}, {"scale", 400, 2}},
-         {{"pos", 100, 3}, {"alpha", 100, 4}, {"rotate", 100, 5}}, {}, {{"pos", "scale"}}},
+         {{{"pos", 100, 3}, {"alpha", 100, 4}, {"rotate", 100, 5}}}, {}, {{"pos", "scale"}}},
+        // Closed by the end of the read with room for more: packed to its
+        // three groups.
+        {"three layers of one shape", {{"pos", 2, 1}},
+         {{{"pos", 3, 2}, {"alpha", 3, 3}}, {{"pos", 3, 4}, {"alpha", 3, 5}}, {{"pos", 3, 6}, {"alpha", 3, 7}}}, {},
+         {{"c0:pos", "c0:alpha", "c1:pos", "c1:alpha", "c2:pos", "c2:alpha"}}},
+        // The root's group, read after its children's, is of their shape.
+        {"the parent after its children", {},
+         {{{"pos", 3, 2}, {"alpha", 3, 3}}, {{"pos", 3, 4}, {"alpha", 3, 5}}}, {{"scale", 3, 6}, {"rotate", 3, 7}},
+         {{"c0:pos", "c0:alpha", "c1:pos", "c1:alpha", "scale", "rotate"}}},
+        // Other times, another count, another number of tracks each close
+        // it; a node in the document's samples, of the same times, does not.
+        {"shapes change",
+         {},
+         {{{"pos", 3, 2}, {"alpha", 3, 3}},
+          {{"pos", 3, 4, true}, {"alpha", 3, 5, true}},
+          {{"pos", 3, 6, false, 1}, {"alpha", 3, 7, false, 1}},
+          {{"pos", 4, 8}, {"alpha", 4, 9}},
+          {{"pos", 3, 10}, {"alpha", 3, 11}, {"scale", 3, 12}},
+          {{"pos", 3, 13}, {"alpha", 3, 14}},
+          {{"pos", 3, 15}, {"alpha", 3, 16}, {"scale", 3, 17}},
+          {{"pos", 3, 18}, {"alpha", 3, 19}, {"scale", 3, 20}}},
+         {},
+         {PosAndAlphaOf(0, 2),
+          PosAndAlphaOf(2, 3),
+          PosAndAlphaOf(3, 4),
+          {"c4:pos", "c4:alpha", "c4:scale"},
+          PosAndAlphaOf(5, 6),
+          {"c6:pos", "c6:alpha", "c6:scale", "c7:pos", "c7:alpha", "c7:scale"}}},
+        // 1,024 samples, 200 a group: the first block of rows holds five,
+        // the next two go into the next block (the rest of the first, 24
+        // samples, holds none of their tracks).
+        {"a block of rows that fills the block", {},
+         std::vector<Elements>(7, Elements{{"pos", 100, 2}, {"alpha", 100, 3}}), {},
+         {PosAndAlphaOf(0, 5), PosAndAlphaOf(5, 7)}},
+        {"a full block of rows", {},
+         std::vector<Elements>(kMostRowColumns + 1, Elements{{"pos", 2, 2}, {"alpha", 2, 3}}), {},
+         {PosAndAlphaOf(0, kMostRowColumns), PosAndAlphaOf(kMostRowColumns, kMostRowColumns + 1)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,18 +160,24 @@ TEST_F(ReaderTest, TracksOfOneCountLieTimeByTime) {
         bytes.Int(0);
         std::string body;
         for (const Element& e : c.before) body += Write(e, bytes);
-        if (!c.child.empty()) {
-            body += "<children><layer id=\"1\">";
-            for (const Element& e : c.child) body += Write(e, bytes);
-            body += "</layer></children>";
+        if (!c.children.empty()) {
+            body += "<children>";
+            for (size_t n = 0; n < c.children.size(); ++n) {
+                body += "<layer id=\"" + std::to_string(n + 1) + "\">";
+                for (const Element& e : c.children[n]) body += Write(e, bytes);
+                body += "</layer>";
+            }
+            body += "</children>";
         }
         for (const Element& e : c.after) body += Write(e, bytes);
         Tree root = LoadBody(body, bytes.bytes());
         ASSERT_TRUE(root);
-        Node* child = c.child.empty() ? nullptr : root->vecChildren.at(0);
+        ASSERT_EQ(root->vecChildren.size(), c.children.size());
         const auto samplesOf = [&](const std::string& name) -> const TrackSamples& {
-            const bool ofChild = name.rfind("child:", 0) == 0;
-            return ((ofChild ? *child : *root).*(TrackNamed(ofChild ? name.substr(6) : name).track)).vecSamples;
+            if (name[0] != 'c') return ((*root).*(TrackNamed(name).track)).vecSamples;
+            const size_t colon = name.find(':');
+            const Node& child = *root->vecChildren.at(std::stoul(name.substr(1, colon - 1)));
+            return (child.*(TrackNamed(name.substr(colon + 1)).track)).vecSamples;
         };
 
         std::vector<const TrackSamples*> laidOut;
@@ -134,16 +192,18 @@ TEST_F(ReaderTest, TracksOfOneCountLieTimeByTime) {
                 for (size_t i = 0; i < track.size(); ++i) EXPECT_EQ(&track[i], &before[i] + 1) << row[k] << " " << i;
             }
         }
-        for (Node* node : {root.get(), child}) {
-            if (!node) continue;
-            const std::vector<Element>& read = node == child ? c.child : c.before;
+        std::vector<const Node*> nodes{root.get()};
+        nodes.insert(nodes.end(), root->vecChildren.begin(), root->vecChildren.end());
+        for (size_t n = 0; n < nodes.size(); ++n) {
+            const Node* node = nodes[n];
+            const Elements& read = n == 0 ? c.before : c.children[n - 1];
             for (const NodeTrack& t : kNodeTracks) {
                 const TrackSamples& track = (node->*(t.track)).vecSamples;
                 if (std::find(laidOut.begin(), laidOut.end(), &track) == laidOut.end()) {
                     EXPECT_EQ(track.stride(), 1u) << t.name;
                 }
                 std::vector<SerialSample> expected;
-                for (const std::vector<Element>* elements : {&read, node == child ? nullptr : &c.after}) {
+                for (const std::vector<Element>* elements : {&read, n > 0 ? nullptr : &c.after}) {
                     if (!elements) continue;
                     for (const Element& e : *elements) {
                         if (std::string(e.category) != t.name) continue;

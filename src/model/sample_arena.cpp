@@ -116,6 +116,7 @@ void SampleArena::Place() {
     // has no more than eight tracks: by insertion), each track of a sample
     // count it shares with another placed with those, time by time.
     std::vector<TrackSamples*>& tracks = vecStagedTracks;
+    bool placedGroup = false;
     for (size_t k = 1; k < tracks.size(); ++k) {
         for (size_t j = k; j > 0 && std::less<>()(tracks[j]->data(), tracks[j - 1]->data()); --j) {
             std::swap(tracks[j], tracks[j - 1]);
@@ -132,7 +133,13 @@ void SampleArena::Place() {
             }
         }
         if (vecGroup.size() >= 2) {
-            PlaceByTime(vecGroup.data(), vecGroup.size());
+            // The node's first group only: a node whose tracks make two
+            // groups keeps the block for the first, which its neighbours share.
+            const bool first = !placedGroup;
+            placedGroup = true;
+            if (!first || !PlaceInRows(vecGroup.data(), vecGroup.size())) {
+                PlaceByTime(vecGroup.data(), vecGroup.size());
+            }
         } else {
             PlaceTogether(*tracks[k]);
         }
@@ -233,25 +240,10 @@ SampleArena::RowShape SampleArena::ShapeOf(TrackSamples* const* tracks, size_t c
             std::bit_cast<uint32_t>(first.back().fTime)};
 }
 
-void SampleArena::PlaceByTime(TrackSamples* const* tracks, size_t count) {
-    static_assert(sizeof(SerialSample) == 16);
-    if (nRowColumns > 0 && (nRowColumns == nRowCapacity || !(ShapeOf(tracks, count) == rowShape))) CloseRows();
+// Places the group of `count` tracks at `room`, a time's row `stride`
+// samples apart.
+void SampleArena::WriteGroup(TrackSamples* const* tracks, size_t count, SerialSample* room, size_t stride) {
     const size_t times = tracks[0]->size();
-    if (nRowColumns == 0) {
-        // Tracks that fit what is left of the block go there each on its
-        // own, the others time by time into the next block: a block leaves
-        // at most a track's samples unused, not a layer's.
-        if (count * times > static_cast<size_t>(pEnd - pFree)) {
-            for (; count > 0 && times <= static_cast<size_t>(pEnd - pFree); --count) PlaceTogether(**tracks++);
-            if (count == 1) PlaceTogether(**tracks);
-            if (count <= 1) return;
-            StartBlock(count * times);
-        }
-        OpenRows(tracks, count);
-    }
-    const size_t stride = nRowCapacity * count;
-    SerialSample* room = pRows + nRowColumns * count;
-    ++nRowColumns;
     const SerialSample* from[kTracksPerNode];
     int divided = -1;
     for (size_t k = 0; k < count; ++k) {
@@ -275,23 +267,57 @@ void SampleArena::PlaceByTime(TrackSamples* const* tracks, size_t count) {
         StreamRows(from, count, times, room, stride);
         StreamFence();
     }
-    for (size_t k = 0; k < count; ++k) {
-        tracks[k]->View(room + k, times, stride);
-        vecRowTracks.push_back(tracks[k]);
-    }
+    for (size_t k = 0; k < count; ++k) tracks[k]->View(room + k, times, stride);
 }
 
-// A block of rows for groups of the shape of `tracks`' (whose first column
-// fits what is left of the newest block): as many as fit, at most
-// kMostRowColumns, and no farther apart than a view's stride allows.
-void SampleArena::OpenRows(TrackSamples* const* tracks, size_t count) {
+void SampleArena::PlaceByTime(TrackSamples* const* tracks, size_t count) {
+    static_assert(sizeof(SerialSample) == 16);
+    const size_t times = tracks[0]->size();
+    // Tracks that fit what is left of the block go there each on its own,
+    // the others time by time into the next block: a block leaves at most a
+    // track's samples unused, not a layer's.
+    if (count * times > static_cast<size_t>(pEnd - pFree)) CloseRows();
+    if (count * times > static_cast<size_t>(pEnd - pFree)) {
+        for (; count > 0 && times <= static_cast<size_t>(pEnd - pFree); --count) PlaceTogether(**tracks++);
+        if (count == 1) PlaceTogether(**tracks);
+        if (count <= 1) return;
+    }
+    WriteGroup(tracks, count, Take(count * times), count);
+}
+
+// The group goes into the next column of the open block of rows when it is
+// of the block's shape. Otherwise the block is closed, and one is opened
+// when the group is of the shape of the last node's first group (a run of
+// them, whose first stays on its own: a node unlike its neighbours costs
+// no packing) and it fits what is left of the newest block. False when the
+// group is not in a block.
+bool SampleArena::PlaceInRows(TrackSamples* const* tracks, size_t count) {
+    const RowShape shape = ShapeOf(tracks, count);
+    const bool run = shape == lastShape;
+    lastShape = shape;
+    if (nRowColumns > 0 && (nRowColumns == nRowCapacity || !(shape == rowShape))) CloseRows();
+    if (nRowColumns == 0) {
+        if (!run) return false;
+        if (count * shape.nTimes > static_cast<size_t>(pEnd - pFree)) return false;
+        OpenRows(shape);
+    }
+    WriteGroup(tracks, count, pRows + nRowColumns * count, nRowCapacity * count);
+    ++nRowColumns;
+    for (size_t k = 0; k < count; ++k) vecRowTracks.push_back(tracks[k]);
+    return true;
+}
+
+// A block of rows for groups of `shape` (of which one fits what is left of
+// the newest block): as many as fit, at most kMostRowColumns, and no
+// farther apart than a view's stride allows.
+void SampleArena::OpenRows(const RowShape& shape) {
     // So that placing a group never allocates.
     vecRowTracks.reserve(kMostRowColumns * kTracksPerNode);
     vecRowTracks.clear();
-    rowShape = ShapeOf(tracks, count);
-    const size_t column = count * rowShape.nTimes;
+    rowShape = shape;
+    const size_t column = shape.nWidth * shape.nTimes;
     const size_t fit = static_cast<size_t>(pEnd - pFree) / column;
-    nRowCapacity = std::min({kMostRowColumns, kMostSampleStride / count, fit});
+    nRowCapacity = std::min({kMostRowColumns, kMostSampleStride / shape.nWidth, fit});
     pEnd -= nRowCapacity * column;
     pRows = pEnd;
     nRowColumns = 0;

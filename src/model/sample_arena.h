@@ -75,8 +75,8 @@ private:
     void StartBlock(size_t atLeast);
     void PlaceTogether(TrackSamples& samples);
     void PlaceByTime(TrackSamples* const* tracks, size_t count);
-    void OpenRows(TrackSamples* const* tracks, size_t count);
-    void CloseRows();
+    void WriteGroup(TrackSamples* const* tracks, size_t count, SerialSample* room, size_t stride);
+    bool PlaceInRows(TrackSamples* const* tracks, size_t count);
     void DivideHeldBack();
 
     // What the groups of one block of rows share.
@@ -87,6 +87,8 @@ private:
         friend bool operator==(const RowShape&, const RowShape&) = default;
     };
     static RowShape ShapeOf(TrackSamples* const* tracks, size_t count);
+    void OpenRows(const RowShape& shape);
+    void CloseRows();
 
     // Left uninitialised: every sample a view sees is written before it is.
     std::vector<ArenaBlock> vecBlocks;
@@ -109,6 +111,7 @@ private:
     // apart until the block is closed, then packed to nRowColumns groups a
     // row and its unused room given back. Open while nRowColumns > 0.
     RowShape rowShape;
+    RowShape lastShape;              // of the last node's first group
     SerialSample* pRows = nullptr;   // its row 0
     size_t nRowColumns = 0;
     size_t nRowCapacity = 0;

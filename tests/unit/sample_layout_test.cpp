@@ -116,43 +116,56 @@ TEST_F(ReaderTest, TracksOfOneCountLieTimeByTime) {
         // fit after the root's, those that do go there each on its own.
         {"a block's end", {{"pos", 400, 1}, {"scale", 400, 2}},
          {{{"pos", 100, 3}, {"alpha", 100, 4}, {"rotate", 100, 5}}}, {}, {{"pos", "scale"}}},
-        // Closed by the end of the read with room for more: packed to its
-        // three groups.
+        // A run of nodes of one shape: the first on its own, the rest side
+        // by side, the block closed by the end of the read with room for
+        // more and packed to its own width.
         {"three layers of one shape", {{"pos", 2, 1}},
          {{{"pos", 3, 2}, {"alpha", 3, 3}}, {{"pos", 3, 4}, {"alpha", 3, 5}}, {{"pos", 3, 6}, {"alpha", 3, 7}}}, {},
-         {{"c0:pos", "c0:alpha", "c1:pos", "c1:alpha", "c2:pos", "c2:alpha"}}},
+         {PosAndAlphaOf(0, 1), PosAndAlphaOf(1, 3)}},
         // The root's group, read after its children's, is of their shape.
         {"the parent after its children", {},
          {{{"pos", 3, 2}, {"alpha", 3, 3}}, {{"pos", 3, 4}, {"alpha", 3, 5}}}, {{"scale", 3, 6}, {"rotate", 3, 7}},
-         {{"c0:pos", "c0:alpha", "c1:pos", "c1:alpha", "scale", "rotate"}}},
+         {PosAndAlphaOf(0, 1), {"c1:pos", "c1:alpha", "scale", "rotate"}}},
+        // A node's first group goes side by side with its neighbours', the
+        // others lie as they would alone.
+        {"two groups a node", {},
+         std::vector<Elements>(3, Elements{{"pos", 3, 2}, {"rotate", 2, 3}, {"alpha", 3, 4}, {"scale", 2, 5}}), {},
+         {PosAndAlphaOf(0, 1),
+          {"c0:rotate", "c0:scale"},
+          PosAndAlphaOf(1, 3),
+          {"c1:rotate", "c1:scale"},
+          {"c2:rotate", "c2:scale"}}},
         // Other times, another count, another number of tracks each close
-        // it; a node in the document's samples, of the same times, does not.
+        // the block; samples in the document, of the same times, do not.
         {"shapes change",
          {},
          {{{"pos", 3, 2}, {"alpha", 3, 3}},
           {{"pos", 3, 4, true}, {"alpha", 3, 5, true}},
-          {{"pos", 3, 6, false, 1}, {"alpha", 3, 7, false, 1}},
-          {{"pos", 4, 8}, {"alpha", 4, 9}},
-          {{"pos", 3, 10}, {"alpha", 3, 11}, {"scale", 3, 12}},
-          {{"pos", 3, 13}, {"alpha", 3, 14}},
-          {{"pos", 3, 15}, {"alpha", 3, 16}, {"scale", 3, 17}},
-          {{"pos", 3, 18}, {"alpha", 3, 19}, {"scale", 3, 20}}},
+          {{"pos", 3, 6}, {"alpha", 3, 7}},
+          {{"pos", 3, 8, false, 1}, {"alpha", 3, 9, false, 1}},
+          {{"pos", 4, 10}, {"alpha", 4, 11}},
+          {{"pos", 3, 12}, {"alpha", 3, 13}, {"scale", 3, 14}},
+          {{"pos", 3, 15}, {"alpha", 3, 16}},
+          {{"pos", 3, 17}, {"alpha", 3, 18}}},
          {},
-         {PosAndAlphaOf(0, 2),
-          PosAndAlphaOf(2, 3),
+         {PosAndAlphaOf(0, 1),
+          PosAndAlphaOf(1, 3),
           PosAndAlphaOf(3, 4),
-          {"c4:pos", "c4:alpha", "c4:scale"},
-          PosAndAlphaOf(5, 6),
-          {"c6:pos", "c6:alpha", "c6:scale", "c7:pos", "c7:alpha", "c7:scale"}}},
-        // 1,024 samples, 200 a group: the first block of rows holds five,
-        // the next two go into the next block (the rest of the first, 24
-        // samples, holds none of their tracks).
+          PosAndAlphaOf(4, 5),
+          {"c5:pos", "c5:alpha", "c5:scale"},
+          PosAndAlphaOf(6, 7),
+          PosAndAlphaOf(7, 8)}},
+        // 1,024 samples, 200 a group: after the first, a block of rows of
+        // four fills the arena's block but for 24 samples, which hold none
+        // of the next group's tracks: that one starts the next block on its
+        // own, and the block of rows after it lies there.
         {"a block of rows that fills the block", {},
-         std::vector<Elements>(7, Elements{{"pos", 100, 2}, {"alpha", 100, 3}}), {},
-         {PosAndAlphaOf(0, 5), PosAndAlphaOf(5, 7)}},
+         std::vector<Elements>(8, Elements{{"pos", 100, 2}, {"alpha", 100, 3}}), {},
+         {PosAndAlphaOf(0, 1), PosAndAlphaOf(1, 5), PosAndAlphaOf(5, 6), PosAndAlphaOf(6, 8)}},
         {"a full block of rows", {},
-         std::vector<Elements>(kMostRowColumns + 1, Elements{{"pos", 2, 2}, {"alpha", 2, 3}}), {},
-         {PosAndAlphaOf(0, kMostRowColumns), PosAndAlphaOf(kMostRowColumns, kMostRowColumns + 1)}},
+         std::vector<Elements>(kMostRowColumns + 2, Elements{{"pos", 2, 2}, {"alpha", 2, 3}}), {},
+         {PosAndAlphaOf(0, 1), PosAndAlphaOf(1, kMostRowColumns + 1),
+          PosAndAlphaOf(kMostRowColumns + 1, kMostRowColumns + 2)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

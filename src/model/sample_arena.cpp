@@ -149,7 +149,7 @@ void SampleArena::Place() {
 }
 
 void SampleArena::ReleaseStage() {
-    CloseRows();
+    CloseRows(false);
     vecRowTracks = std::vector<TrackSamples*>();
     vecStage = std::vector<SerialSample>();
     vecGroup = std::vector<TrackSamples*>();
@@ -158,7 +158,7 @@ void SampleArena::ReleaseStage() {
 
 SerialSample* SampleArena::Take(size_t samples) {
     // The open block of rows gives back its unused room first.
-    if (samples > static_cast<size_t>(pEnd - pFree)) CloseRows();
+    if (samples > static_cast<size_t>(pEnd - pFree)) CloseRows(true);
     if (samples > static_cast<size_t>(pEnd - pFree)) StartBlock(samples);
     SerialSample* room = pFree;
     pFree += samples;
@@ -276,7 +276,7 @@ void SampleArena::PlaceByTime(TrackSamples* const* tracks, size_t count) {
     // Tracks that fit what is left of the block go there each on its own,
     // the others time by time into the next block: a block leaves at most a
     // track's samples unused, not a layer's.
-    if (count * times > static_cast<size_t>(pEnd - pFree)) CloseRows();
+    if (count * times > static_cast<size_t>(pEnd - pFree)) CloseRows(true);
     if (count * times > static_cast<size_t>(pEnd - pFree)) {
         for (; count > 0 && times <= static_cast<size_t>(pEnd - pFree); --count) PlaceTogether(**tracks++);
         if (count == 1) PlaceTogether(**tracks);
@@ -295,7 +295,7 @@ bool SampleArena::PlaceInRows(TrackSamples* const* tracks, size_t count) {
     const RowShape shape = ShapeOf(tracks, count);
     const bool run = shape == lastShape;
     lastShape = shape;
-    if (nRowColumns > 0 && (nRowColumns == nRowCapacity || !(shape == rowShape))) CloseRows();
+    if (nRowColumns > 0 && (nRowColumns == nRowCapacity || !(shape == rowShape))) CloseRows(true);
     if (nRowColumns == 0) {
         if (!run) return false;
         if (count * shape.nTimes > static_cast<size_t>(pEnd - pFree)) return false;
@@ -323,16 +323,19 @@ void SampleArena::OpenRows(const RowShape& shape) {
     nRowColumns = 0;
 }
 
-// Closes the open block of rows, if any. One closed with fewer groups than
-// it had room for is packed to its own width: each row moved towards the
-// block's end, so that the room given back lies right above the newest
-// block's free space. A row's new place is never below its old one (row i
-// moves (capacity - columns) * width * (times - i) samples up), so moving
-// the last row first never overwrites a row still to be moved.
-void SampleArena::CloseRows() {
+// Closes the open block of rows, if any. With `giveBack`, one closed with
+// fewer groups than it had room for is packed to its own width: each row
+// moved towards the block's end, so that the room given back lies right
+// above the newest block's free space. A row's new place is never below its
+// old one (row i moves (capacity - columns) * width * (times - i) samples
+// up), so moving the last row first never overwrites a row still to be
+// moved. Without, the rows stay where they are: at the end of the read, or
+// when the newest block is left, nothing would take that room, and the
+// move would cost the load a copy of the block's samples for nothing.
+void SampleArena::CloseRows(bool giveBack) {
     const size_t columns = nRowColumns, capacity = nRowCapacity;
     nRowColumns = 0;
-    if (columns == 0 || columns == capacity) return;
+    if (columns == 0 || columns == capacity || !giveBack) return;
     const size_t times = rowShape.nTimes;
     const size_t was = capacity * rowShape.nWidth, now = columns * rowShape.nWidth;
     SerialSample* packed = pRows + (capacity - columns) * rowShape.nWidth * times;
@@ -355,7 +358,7 @@ void SampleArena::CloseRows() {
 
 void SampleArena::StartBlock(size_t atLeast) {
     // The open block of rows lies in the block being left.
-    CloseRows();
+    CloseRows(false);
     // Up to a power of two, so that blocks asked for a layer's tracks at once
     // keep doubling through the sizes they would have taken a track at a time.
     const size_t asked = atLeast <= kLargestBlockSamples ? std::bit_ceil(atLeast) : atLeast;

@@ -65,7 +65,8 @@ public:
     void Place();
 
     // Gives back the stage's memory, once every sample is placed: a loaded
-    // composition keeps only its blocks. Closes the open block of rows.
+    // composition keeps only its blocks. Closes the open block of rows
+    // (its groups stay as far apart as they were placed).
     void ReleaseStage();
 
 private:
@@ -88,7 +89,7 @@ private:
     };
     static RowShape ShapeOf(TrackSamples* const* tracks, size_t count);
     void OpenRows(const RowShape& shape);
-    void CloseRows();
+    void CloseRows(bool giveBack);
 
     // Left uninitialised: every sample a view sees is written before it is.
     std::vector<ArenaBlock> vecBlocks;
@@ -109,7 +110,8 @@ private:
     // (every other track is taken from the bottom up), with room for
     // nRowCapacity groups; a row's groups lie nRowCapacity * width samples
     // apart until the block is closed, then packed to nRowColumns groups a
-    // row and its unused room given back. Open while nRowColumns > 0.
+    // row and its unused room given back where later samples could take it
+    // (CloseRows). Open while nRowColumns > 0.
     RowShape rowShape;
     RowShape lastShape;              // of the last node's first group
     SerialSample* pRows = nullptr;   // its row 0

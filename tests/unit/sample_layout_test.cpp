@@ -1,9 +1,12 @@
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/node_tracks.h"
@@ -74,6 +77,15 @@ std::string Write(const Element& e, DataBytes& bytes) {
 
 bool SameSample(const SerialSample& a, const SerialSample& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
 
+// Tracks that lie side by side, `stride` samples a row (0: as many as
+// they are).
+struct Row {
+    std::vector<std::string> tracks;
+    size_t stride = 0;
+    Row(std::initializer_list<std::string> names) : tracks(names) {}
+    Row(std::vector<std::string> names, size_t rowStride = 0) : tracks(std::move(names)), stride(rowStride) {}
+};
+
 // The names of the "pos" and "alpha" tracks of children [first, last), in
 // row order.
 std::vector<std::string> PosAndAlphaOf(size_t first, size_t last) {
@@ -96,7 +108,7 @@ TEST_F(ReaderTest, TracksOfOneCountLieTimeByTime) {
         Elements after;
         // Tracks (root's, or "cN:" child N's) laid out together, in row
         // order; every other track lies on its own.
-        std::vector<std::vector<std::string>> rows;
+        std::vector<Row> rows;
     } cases[] = {
         {"eight tracks",
          {{"pos", 3, 1}, {"scale", 3, 2}, {"rotate", 3, 3}, {"rotateX", 3, 4}, {"rotateY", 3, 5},
@@ -117,26 +129,27 @@ TEST_F(ReaderTest, TracksOfOneCountLieTimeByTime) {
         {"a block's end", {{"pos", 400, 1}, {"scale", 400, 2}},
          {{{"pos", 100, 3}, {"alpha", 100, 4}, {"rotate", 100, 5}}}, {}, {{"pos", "scale"}}},
         // A run of nodes of one shape: the first on its own, the rest side
-        // by side, the block closed by the end of the read with room for
-        // more and packed to its own width.
+        // by side, kMostRowColumns' room a row; the end of the read leaves
+        // them so.
         {"three layers of one shape", {{"pos", 2, 1}},
          {{{"pos", 3, 2}, {"alpha", 3, 3}}, {{"pos", 3, 4}, {"alpha", 3, 5}}, {{"pos", 3, 6}, {"alpha", 3, 7}}}, {},
-         {PosAndAlphaOf(0, 1), PosAndAlphaOf(1, 3)}},
+         {PosAndAlphaOf(0, 1), {PosAndAlphaOf(1, 3), 2 * kMostRowColumns}}},
         // The root's group, read after its children's, is of their shape.
         {"the parent after its children", {},
          {{{"pos", 3, 2}, {"alpha", 3, 3}}, {{"pos", 3, 4}, {"alpha", 3, 5}}}, {{"scale", 3, 6}, {"rotate", 3, 7}},
-         {PosAndAlphaOf(0, 1), {"c1:pos", "c1:alpha", "scale", "rotate"}}},
+         {PosAndAlphaOf(0, 1), {{"c1:pos", "c1:alpha", "scale", "rotate"}, 2 * kMostRowColumns}}},
         // A node's first group goes side by side with its neighbours', the
         // others lie as they would alone.
         {"two groups a node", {},
          std::vector<Elements>(3, Elements{{"pos", 3, 2}, {"rotate", 2, 3}, {"alpha", 3, 4}, {"scale", 2, 5}}), {},
          {PosAndAlphaOf(0, 1),
           {"c0:rotate", "c0:scale"},
-          PosAndAlphaOf(1, 3),
+          {PosAndAlphaOf(1, 3), 2 * kMostRowColumns},
           {"c1:rotate", "c1:scale"},
           {"c2:rotate", "c2:scale"}}},
         // Other times, another count, another number of tracks each close
-        // the block; samples in the document, of the same times, do not.
+        // the block, which is packed to its own width; samples in the
+        // document, of the same times, do not.
         {"shapes change",
          {},
          {{{"pos", 3, 2}, {"alpha", 3, 3}},
@@ -154,18 +167,18 @@ TEST_F(ReaderTest, TracksOfOneCountLieTimeByTime) {
           PosAndAlphaOf(4, 5),
           {"c5:pos", "c5:alpha", "c5:scale"},
           PosAndAlphaOf(6, 7),
-          PosAndAlphaOf(7, 8)}},
+          {PosAndAlphaOf(7, 8), 2 * kMostRowColumns}}},
         // 1,024 samples, 200 a group: after the first, a block of rows of
         // four fills the arena's block but for 24 samples, which hold none
         // of the next group's tracks: that one starts the next block on its
-        // own, and the block of rows after it lies there.
+        // own, and the block of rows after it lies there (room for four).
         {"a block of rows that fills the block", {},
          std::vector<Elements>(8, Elements{{"pos", 100, 2}, {"alpha", 100, 3}}), {},
-         {PosAndAlphaOf(0, 1), PosAndAlphaOf(1, 5), PosAndAlphaOf(5, 6), PosAndAlphaOf(6, 8)}},
+         {PosAndAlphaOf(0, 1), PosAndAlphaOf(1, 5), PosAndAlphaOf(5, 6), {PosAndAlphaOf(6, 8), 8}}},
         {"a full block of rows", {},
          std::vector<Elements>(kMostRowColumns + 2, Elements{{"pos", 2, 2}, {"alpha", 2, 3}}), {},
          {PosAndAlphaOf(0, 1), PosAndAlphaOf(1, kMostRowColumns + 1),
-          PosAndAlphaOf(kMostRowColumns + 1, kMostRowColumns + 2)}},
+          {PosAndAlphaOf(kMostRowColumns + 1, kMostRowColumns + 2), 2 * kMostRowColumns}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -194,11 +207,12 @@ TEST_F(ReaderTest, TracksOfOneCountLieTimeByTime) {
         };
 
         std::vector<const TrackSamples*> laidOut;
-        for (const std::vector<std::string>& row : c.rows) {
+        for (const Row& r : c.rows) {
+            const std::vector<std::string>& row = r.tracks;
             for (size_t k = 0; k < row.size(); ++k) {
                 const TrackSamples& track = samplesOf(row[k]);
                 laidOut.push_back(&track);
-                EXPECT_EQ(track.stride(), row.size()) << row[k];
+                EXPECT_EQ(track.stride(), r.stride ? r.stride : row.size()) << row[k];
                 if (k == 0) continue;
                 const TrackSamples& before = samplesOf(row[k - 1]);
                 ASSERT_EQ(track.size(), before.size()) << row[k];

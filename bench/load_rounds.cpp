@@ -11,13 +11,16 @@
 // without its side data file (the load minus this is what the side data
 // costs), a plain read of the side data file through the host, and libxml2
 // alone parsing and freeing the document's bytes (XML_PARSE_RECOVER, as
-// mova_bench_load's floor does). The program prints, per document, the
+// mova_bench_load's floor does), and the least any load of the side data
+// must do with the host's reads as the reader makes them (load_floor.h).
+// The program prints, per document, the
 // medians over the rounds of each round's median in milliseconds (wall
 // time), then the fastest of each, then the medians over the rounds of two
 // ratios of the same round: the load (blocks kept) over libxml2 and the
-// plain read, and the plain read over the side data. As CSV:
+// plain read, and the plain read over the side data; then the side data's
+// floor, its fastest, and the plain read over it. As CSV:
 //   layers,kept_ms,released_ms,alone_ms,plain_ms,kept_min_ms,released_min_ms,alone_min_ms,plain_min_ms,
-//   libxml2_ms,libxml2_min_ms,over_floor,plain_over_side
+//   libxml2_ms,libxml2_min_ms,over_floor,plain_over_side,side_floor_ms,side_floor_min_ms,plain_over_side_floor
 // (one line)
 
 #include <algorithm>
@@ -32,6 +35,7 @@
 
 #include "bench_host.h"
 #include "generator.h"
+#include "load_floor.h"
 #include "model/arena_blocks.h"
 #include "model/reader.h"
 #include "session/lifecycle.h"
@@ -74,12 +78,19 @@ double TimedParse(const std::string& xml) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+double TimedFloor(const HostApi& host, const std::string& path, const bench::SideDataReads& reads,
+                  bench::FloorMemory& memory) {
+    const Clock::time_point start = Clock::now();
+    bench::FloorLoad(host, path, reads, memory);
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     std::printf("layers,kept_ms,released_ms,alone_ms,plain_ms,kept_min_ms,released_min_ms,alone_min_ms,plain_min_ms,"
-                "libxml2_ms,libxml2_min_ms,over_floor,plain_over_side\n");
+                "libxml2_ms,libxml2_min_ms,over_floor,plain_over_side,side_floor_ms,side_floor_min_ms,plain_over_side_floor\n");
     for (int layers : {100, 1000}) {
         bench::DocumentShape shape;
         shape.nLayers = layers;
@@ -95,15 +106,18 @@ int main(int argc, char** argv) {
         Session s;
         s.host = bench::InMemoryFilesHostApi();
         const int loads = layers >= 1000 ? 8 : 40;
-        enum { kKept, kReleased, kAlone, kPlain, kParse, kWays };
+        const bench::SideDataReads reads = bench::RecordSideDataReads(s.host, files);
+        bench::FloorMemory floorMemory;
+        enum { kKept, kReleased, kAlone, kPlain, kParse, kFloor, kWays };
         const std::function<double()> ways[kWays] = {
             [&] { return TimedLoad(s, files, false); },
             [&] { return TimedLoad(s, files, true); },
             [&] { return TimedLoad(s, alone, false); },
             [&] { return TimedRead(s.host, files.strDataPath); },
             [&] { return TimedParse(files.doc.strXml); },
+            [&] { return TimedFloor(s.host, files.strDataPath, reads, floorMemory); },
         };
-        std::vector<double> rounded[kWays], fastest[kWays], overFloor, plainOverSide;
+        std::vector<double> rounded[kWays], fastest[kWays], overFloor, plainOverSide, plainOverSideFloor;
         for (int round = 0; round < rounds; ++round) {
             for (int way = 0; way < kWays; ++way) {
                 ways[way]();   // leaves the state the timed ones start from
@@ -115,6 +129,7 @@ int main(int argc, char** argv) {
             const double kept = rounded[kKept].back(), plain = rounded[kPlain].back();
             overFloor.push_back(kept / (rounded[kParse].back() + plain));
             plainOverSide.push_back(plain / (kept - rounded[kAlone].back()));
+            plainOverSideFloor.push_back(plain / rounded[kFloor].back());
         }
         std::printf("%d", layers);
         for (int way = 0; way < kParse; ++way) std::printf(",%.3f", Median(rounded[way]));
@@ -122,7 +137,9 @@ int main(int argc, char** argv) {
             std::printf(",%.3f", *std::min_element(fastest[way].begin(), fastest[way].end()));
         }
         std::printf(",%.3f,%.3f", Median(rounded[kParse]), *std::min_element(fastest[kParse].begin(), fastest[kParse].end()));
-        std::printf(",%.3f,%.3f\n", Median(overFloor), Median(plainOverSide));
+        std::printf(",%.3f,%.3f", Median(overFloor), Median(plainOverSide));
+        std::printf(",%.3f,%.3f,%.3f\n", Median(rounded[kFloor]),
+                    *std::min_element(fastest[kFloor].begin(), fastest[kFloor].end()), Median(plainOverSideFloor));
         std::fflush(stdout);
     }
     return 0;

@@ -1,6 +1,8 @@
 #include "model/node_reader.h"
 
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "log/log.h"
@@ -63,6 +65,43 @@ constexpr ValueElement kValueElements[] = {
     {"alpha", ValueForm::kFloat, [](ReadContext&, Node& n, const char* t) { ScanFloat(t, n.vAlpha.x); }},
 };
 
+// What a child of a node element is, by its name, compared in this fixed
+// order: the elements read on their own, then the value elements in
+// kValueElements' order; any other name is passed over.
+enum : uint8_t { kChildrenElement, kKeyframesElement, kSerialElement, kParentElement, kOtherElement, kFirstValueElement };
+static_assert(kFirstValueElement + std::size(kValueElements) <= UINT8_MAX);
+
+uint8_t KindByName(const xmlChar* name) {
+    if (SameName(name, "children")) return kChildrenElement;
+    if (SameName(name, "keyframes")) return kKeyframesElement;
+    if (SameName(name, "keyframes_serial")) return kSerialElement;
+    if (SameName(name, "parent")) return kParentElement;
+    for (size_t i = 0; i < std::size(kValueElements); ++i) {
+        if (SameName(name, kValueElements[i].name)) return static_cast<uint8_t>(kFirstValueElement + i);
+    }
+    return kOtherElement;
+}
+
+// libxml2 keeps one copy of each element name in the document's dictionary,
+// so the elements of one name share its address, and the chain's answer for
+// a name is kept by that address (a few slots tried from a hash of it). A
+// name with an address of its own, as in a tree built without a dictionary,
+// is compared again each time.
+uint8_t KindOf(ElementKinds& kinds, const xmlChar* name) {
+    if (!name) return kOtherElement;
+    const auto address = reinterpret_cast<uintptr_t>(name);
+    size_t slot = (address >> 3 ^ address >> 9) % ElementKinds::kSlots;
+    for (int probe = 0; probe < 4; ++probe, slot = (slot + 1) % ElementKinds::kSlots) {
+        if (kinds.names[slot] == name) return kinds.kinds[slot];
+        if (!kinds.names[slot]) {
+            kinds.names[slot] = name;
+            kinds.kinds[slot] = KindByName(name);
+            return kinds.kinds[slot];
+        }
+    }
+    return KindByName(name);
+}
+
 void ReadChildren(ReadContext& context, Node& node, const xmlNode* children) {
     // Every child counts as a node element, whatever its name or kind.
     for (const xmlNode* element = children; element; element = element->next) {
@@ -120,13 +159,9 @@ void CheckParent(const xmlNode* element, const Node* structuralParent) {
         structuralParent ? structuralParent->nId : -1, parentId);
 }
 
-void ReadValueElement(ReadContext& context, Node& node, const xmlNode* element) {
-    for (const ValueElement& value : kValueElements) {
-        if (!IsElement(element, value.name)) continue;
-        ElementText text(element);
-        if (text) value.read(context, node, text.get());
-        return;
-    }
+void ReadValueElement(ReadContext& context, Node& node, const xmlNode* element, const ValueElement& value) {
+    ElementText text(element);
+    if (text) value.read(context, node, text.get());
 }
 
 void ReadNodeElement(ReadContext& context, Node& node, const xmlNode* element, Node* structuralParent) {
@@ -141,16 +176,17 @@ void ReadNodeElement(ReadContext& context, Node& node, const xmlNode* element, N
     node.pParent = structuralParent;
     for (const xmlNode* child = element->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE) continue;
-        if (IsElement(child, "children")) {
+        const uint8_t kind = KindOf(context.elementKinds, child->name);
+        if (kind == kChildrenElement) {
             ReadChildren(context, node, child->children);
-        } else if (IsElement(child, "keyframes")) {
+        } else if (kind == kKeyframesElement) {
             if (!ReadKeyframesElement(context, node, child)) return;
-        } else if (IsElement(child, "keyframes_serial")) {
+        } else if (kind == kSerialElement) {
             if (!ReadSerialElement(context, node, child)) return;
-        } else if (IsElement(child, "parent")) {
+        } else if (kind == kParentElement) {
             CheckParent(child, structuralParent);
-        } else {
-            ReadValueElement(context, node, child);
+        } else if (kind >= kFirstValueElement) {
+            ReadValueElement(context, node, child, kValueElements[kind - kFirstValueElement]);
         }
     }
 }

@@ -2,8 +2,9 @@
 // Belongs to the reader: takes libxml2 nodes.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "model/data_file.h"
 #include "model/node.h"
@@ -12,12 +13,20 @@
 
 namespace mova {
 
+// What the children of node elements are, by the address of their name,
+// as far as this document has shown them (node_reader.cpp).
+struct ElementKinds {
+    static constexpr size_t kSlots = 64;
+    const xmlChar* names[kSlots] = {};
+    uint8_t kinds[kSlots] = {};
+};
+
 // What one load carries from node to node.
 struct ReadContext {
     DataFile& dataFile;
     SampleArena& arena;       // the root's: every sample of the composition
     bool bHasVideo = false;   // some node element had "is_mp4" 1
-    std::vector<SerialSample> vecLayoutScratch{};   // reused by each node's samples laid out time by time
+    ElementKinds elementKinds{};
 };
 
 // How the reader scans the text of an element that sets one value: one

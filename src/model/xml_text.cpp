@@ -87,8 +87,26 @@ ElementText::~ElementText() {
     if (owned_) xmlFree(owned_);
 }
 
+namespace {
+
+// The attribute xmlHasProp finds: the element's first attribute of that
+// name, whatever its namespace, else a default a DTD declares. Elements of a
+// document without an internal subset have no defaults, and xmlHasProp
+// looks for them only there, so its own walk is done here, in place; the
+// reader asks a few thousand times a document.
+const xmlAttr* FindAttribute(const xmlNode* element, const char* name) {
+    if (element->type != XML_ELEMENT_NODE) return nullptr;
+    for (const xmlAttr* attribute = element->properties; attribute; attribute = attribute->next) {
+        if (SameName(attribute->name, name)) return attribute;
+    }
+    if (!element->doc || !element->doc->intSubset) return nullptr;
+    return xmlHasProp(element, BAD_CAST name);
+}
+
+}  // namespace
+
 AttributeText::AttributeText(const xmlNode* element, const char* name) {
-    const xmlAttr* attribute = xmlHasProp(element, BAD_CAST name);
+    const xmlAttr* attribute = FindAttribute(element, name);
     if (!attribute) return;
     // A value from the DTD's declaration has no entity references left.
     if (attribute->type == XML_ATTRIBUTE_NODE) {

@@ -26,17 +26,22 @@ size_t EntityBudgetFor(size_t documentSize);
 // the reads. A document without one gives each text a budget of its own.
 void AttachEntityBudget(xmlDoc* doc, EntityBudget* budget);
 
-// True for an element node called `name` (exact, case-sensitive).
-inline bool IsElement(const xmlNode* node, const char* name) {
-    if (node->type != XML_ELEMENT_NODE || !node->name) return false;
-    // What xmlStrcmp answers with 0, compared in place: the reader asks
-    // millions of times.
-    const unsigned char* a = node->name;
+// True when libxml2's `text` is `name` (exact, case-sensitive; a null text
+// is no name): what xmlStrcmp and xmlStrEqual answer, compared in place, as
+// the reader asks millions of times.
+inline bool SameName(const xmlChar* text, const char* name) {
+    if (!text) return false;
+    const unsigned char* a = text;
     const unsigned char* b = reinterpret_cast<const unsigned char*>(name);
     for (; *a == *b; ++a, ++b) {
         if (*a == 0) return true;
     }
     return false;
+}
+
+// True for an element node called `name`.
+inline bool IsElement(const xmlNode* node, const char* name) {
+    return node->type == XML_ELEMENT_NODE && SameName(node->name, name);
 }
 
 // The text of an element: its text content with entity references replaced,

@@ -268,6 +268,29 @@ TEST_F(ReaderTest, InternalEntitiesAreReplacedInTexts) {
     EXPECT_EQ(root->strItemName, "a&b");
 }
 
+// An attribute is the one libxml2 finds by its name: the first written of
+// that local name, whatever its namespace, else a default the document's DTD
+// declares.
+TEST_F(ReaderTest, AttributesAsLibxml2FindsThem) {
+    struct Case {
+        const char* xml;
+        int32_t id;
+    } cases[] = {
+        {"<l id=\"3\"/>", 3},
+        {"<l xmlns:a=\"urn:a\" a:id=\"4\"/>", 4},
+        {"<l xmlns:a=\"urn:a\" a:id=\"5\" id=\"6\"/>", 5},
+        {"<!DOCTYPE l [<!ATTLIST l id CDATA \"7\">]><l/>", 7},
+        {"<!DOCTYPE l [<!ATTLIST l id CDATA \"7\">]><l id=\"2\"/>", 2},
+        {"<!DOCTYPE l [<!ENTITY n \"8\">]><l id=\"&n;\"/>", 8},
+        {"<!DOCTYPE l [<!ATTLIST l idx CDATA \"9\">]><l idx=\"1\" iD=\"1\"/>", -1},   // none: the node is left unread
+    };
+    for (const Case& c : cases) {
+        Tree root = Load(c.xml);
+        ASSERT_TRUE(root) << c.xml;
+        EXPECT_EQ(root->nId, c.id) << c.xml;
+    }
+}
+
 TEST(SideDataPath, LastDotOfTheWholePath) {
     struct Case {
         const char* document;

@@ -2,6 +2,7 @@
 
 #include "animation/matrix_math.h"
 #include "animation/trig.h"
+#include "platform/compiler.h"
 
 namespace mova {
 namespace {
@@ -36,8 +37,9 @@ constexpr int kFirstTwoLanes = 3, kThirdLane = 4, kFirstThreeLanes = 7;
 
 }  // namespace
 
-bool FlatLayerMatrices(const Vec3& position, const Vec3& scale, const Vec3& anchor, float angleZ,
-                       Matrix4& world, Matrix4& draw) {
+// Out of line: see MOVA_OUT_OF_LINE.
+MOVA_OUT_OF_LINE bool FlatLayerMatrices(const Vec3& position, const Vec3& scale, const Vec3& anchor,
+                                        float angleZ, Matrix4& world, Matrix4& draw) {
     float s, c;
     SineCosine(angleZ * kDegreesToRadians / 2, s, c);
     // The rotation matrix's cosine and sine of the whole angle, formed from

@@ -41,6 +41,22 @@ void AddToWalk(FrameWalk& walk, Node& node, int32_t parent) {
     for (Node* child : node.vecChildren) AddToWalk(walk, *child, place);
 }
 
+size_t CountTree(const Node& node) {
+    size_t count = 1;
+    for (const Node* child : node.vecChildren) count += CountTree(*child);
+    return count;
+}
+
+// The walk's arrays for the tree under `root`, each allocated once.
+void AddTreeToWalk(FrameWalk& walk, Node& root) {
+    const size_t count = CountTree(root);
+    walk.vecEntries.reserve(count);
+    walk.vecTracks.reserve(count);
+    walk.vecOrientations.reserve(count);
+    walk.vecStatics.reserve(count);
+    AddToWalk(walk, root, -1);
+}
+
 // Where the transform of each entry reads its parent's results and the
 // opacity it inherits: in the walk for nodes of the walk, else in the node's
 // record (the walk's first node's parent, a layer read under a node outside
@@ -70,7 +86,7 @@ void ResolveSources(FrameWalk& walk) {
 // The walk of the tree under `root`, its results taken from the nodes as
 // they stand.
 void BuildDetached(FrameWalk& walk, Node& root) {
-    AddToWalk(walk, root, -1);
+    AddTreeToWalk(walk, root);
     walk.vecFrames.reserve(walk.vecEntries.size());
     for (const WalkEntry& entry : walk.vecEntries) walk.vecFrames.push_back(FrameOf(*entry.pNode));
     ResolveSources(walk);
@@ -81,7 +97,7 @@ void BuildDetached(FrameWalk& walk, Node& root) {
 
 void BuildFrameWalk(FrameWalk& walk, Node& root) {
     FrameWalk built;
-    AddToWalk(built, root, -1);
+    AddTreeToWalk(built, root);
     if (walk.pRoot == &root && walk.vecFrames.size() == built.vecEntries.size()) {
         // The same tree again: its results, and the nodes' places, stay, and
         // what is still to be recomputed.

@@ -40,3 +40,13 @@
 #else
 #define MOVA_ALWAYS_INLINE inline
 #endif
+
+// A hot function kept out of its callers even where the whole program is
+// optimised at once: inlined into a long loop on 32-bit x86, with its eight
+// vector registers, its values are spilled and reloaded on the way through
+// a chain of dependent operations.
+#if defined(__GNUC__) || defined(__clang__)
+#define MOVA_OUT_OF_LINE __attribute__((noinline))
+#else
+#define MOVA_OUT_OF_LINE
+#endif

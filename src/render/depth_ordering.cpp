@@ -211,7 +211,7 @@ void FlushDrawList(DrawList& list, const Vec3& eye, const Matrix4& matIdentity) 
     // calls no host object, so the host sees the same calls in the same
     // order as if each run were drawn as soon as it was ordered.
     std::vector<RecordPtr>& records = list.vecRecords;
-    const size_t count = records.size();
+    const size_t count = list.nRecords;
     size_t runStart = 0;   // first record of the pending run of 3D-object records
     bool sorted = false;
     for (size_t i = 0; i < count; ++i) {

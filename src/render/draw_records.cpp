@@ -23,53 +23,75 @@ bool Reserve(RecordVector& records, size_t count) {
 }
 
 std::unique_ptr<DrawRecord> TakeSpare(DrawRecordPool& pool) {
-    if (pool.nFront < pool.vecSpare.size()) return std::move(pool.vecSpare[pool.nFront++]);
+    if (pool.nFront < pool.nEnd) return std::move(pool.vecSpare[pool.nFront++]);
     return std::unique_ptr<DrawRecord>(new (std::nothrow) DrawRecord);
+}
+
+// Slots up to the storage's capacity, made without allocating.
+void FillCapacity(RecordVector& slots) {
+    if (slots.size() < slots.capacity()) slots.resize(slots.capacity());
 }
 
 }  // namespace
 
 DrawRecord* NextRecordGrowing(DrawList& list, DrawRecordPool& pool) {
+    RecordVector& slots = list.vecRecords;
     // Room in the list first: once a record is taken nothing may fail.
-    if (!Reserve(list.vecRecords, list.vecRecords.size() + 1)) return nullptr;
+    if (list.nRecords == slots.size()) {
+        if (!Reserve(slots, slots.size() + 1)) return nullptr;
+        FillCapacity(slots);
+    }
     // And room in the pool for every record the list can hold, so that the
     // recycling after this frame needs none (a pool without it loses the
     // records it cannot keep, no more).
-    Reserve(pool.vecSpare, pool.vecSpare.size() + list.vecRecords.capacity());
+    Reserve(pool.vecSpare, pool.nEnd + slots.capacity());
     std::unique_ptr<DrawRecord> record = TakeSpare(pool);
     if (!record) return nullptr;
-    list.vecRecords.push_back(std::move(record));
-    return list.vecRecords.back().get();
+    slots[list.nRecords] = std::move(record);
+    return slots[list.nRecords++].get();
 }
 
 void RecycleDrawRecords(DrawList& list, DrawRecordPool& pool) {
     RecordVector& spare = pool.vecSpare;
-    if (pool.nFront == spare.size()) {
+    RecordVector& slots = list.vecRecords;
+    const size_t count = list.nRecords;
+    list.nRecords = 0;
+    if (pool.nFront == pool.nEnd) {
         // Every spare taken, as in a frame that drew what the one before it
-        // did: the list's entries become the pool as they stand, and the
-        // pool's emptied slots the list's storage. The pool's room for the
-        // next recycling is the list's, which held every record there is.
-        spare.swap(list.vecRecords);
+        // did: the list's records become the pool as they stand, and the
+        // pool's emptied slots the list's. The pool's room for the next
+        // recycling is the list's, which held every record there is.
+        spare.swap(slots);
         pool.nFront = 0;
-        list.vecRecords.clear();
+        pool.nEnd = count;
+        FillCapacity(slots);
         return;
     }
-    spare.erase(spare.begin(), spare.begin() + static_cast<std::ptrdiff_t>(pool.nFront));
-    pool.nFront = 0;
-    if (Reserve(spare, spare.size() + list.vecRecords.size())) {
-        for (std::unique_ptr<DrawRecord>& record : list.vecRecords) spare.push_back(std::move(record));
+    // The spares left move to the front, the list's records after them.
+    const size_t left = pool.nEnd - pool.nFront;
+    if (pool.nFront > 0) {
+        std::move(spare.begin() + static_cast<std::ptrdiff_t>(pool.nFront),
+                  spare.begin() + static_cast<std::ptrdiff_t>(pool.nEnd), spare.begin());
     }
-    // Records the pool had no room for are destroyed with the list's entries.
-    list.vecRecords.clear();
+    pool.nFront = 0;
+    pool.nEnd = left;
+    if (Reserve(spare, left + count)) {
+        FillCapacity(spare);
+        for (size_t i = 0; i < count; ++i) spare[pool.nEnd++] = std::move(slots[i]);
+    }
+    // Records the pool had no room for are destroyed; the slots stay, empty.
+    for (size_t i = 0; i < count; ++i) slots[i].reset();
 }
 
 void FreeDrawRecords(DrawList& list, DrawRecordPool& pool) {
     RecordVector().swap(list.vecRecords);
+    list.nRecords = 0;
     RecordVector().swap(list.vecSortScratch);
     std::vector<DepthKey>().swap(list.vecSortKeys);
     std::string().swap(list.strVideoPath);
     RecordVector().swap(pool.vecSpare);
     pool.nFront = 0;
+    pool.nEnd = 0;
 }
 
 }  // namespace mova

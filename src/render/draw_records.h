@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,18 +50,30 @@ struct DepthKey {
 };
 
 struct DrawList {
+    // This frame's records are the first nRecords; the slots after them are
+    // empty, so that queuing one more in a steady frame is a swap into a slot
+    // that is already there. Neither this nor the pool's vector changes size
+    // in a steady frame.
     std::vector<std::unique_ptr<DrawRecord>> vecRecords;
+    size_t nRecords = 0;
     std::vector<std::unique_ptr<DrawRecord>> vecSortScratch;   // the depth sort's merge buffer
     std::vector<DepthKey> vecSortKeys;                         // and its distances
     std::string strVideoPath;                                  // a video layer's path while its frame is uploaded
 };
 
-// Spare records, taken from the front and returned at the back. The slots
-// before `nFront` have been taken and are empty.
+// Spare records, taken from the front and returned at the back: those of
+// the slots from `nFront` to `nEnd`. The slots before `nFront` have been
+// taken and are empty, as are those from `nEnd` on.
 struct DrawRecordPool {
     std::vector<std::unique_ptr<DrawRecord>> vecSpare;
     size_t nFront = 0;
+    size_t nEnd = 0;
 };
+
+// The records queued this frame, in queuing order.
+inline std::span<const std::unique_ptr<DrawRecord>> QueuedRecords(const DrawList& list) {
+    return {list.vecRecords.data(), list.nRecords};
+}
 
 // Last frame's records go back to the pool, in list order; the list is
 // emptied but keeps its storage.
@@ -85,11 +98,11 @@ MOVA_ALWAYS_INLINE void PrefetchRecord(const DrawRecord* record) {
 // room in the list and a spare record in the pool, and that takes no call.
 MOVA_ALWAYS_INLINE DrawRecord* NextRecord(DrawList& list, DrawRecordPool& pool, int32_t kind, void* object,
                                           float opacity, int32_t srcBlend, int32_t destBlend) {
-    std::vector<std::unique_ptr<DrawRecord>>& records = list.vecRecords;
     DrawRecord* record;
-    if (records.size() < records.capacity() && pool.nFront < pool.vecSpare.size()) {
-        records.push_back(std::move(pool.vecSpare[pool.nFront++]));
-        record = records.back().get();
+    if (list.nRecords < list.vecRecords.size() && pool.nFront < pool.nEnd) {
+        std::unique_ptr<DrawRecord>& slot = list.vecRecords[list.nRecords++];
+        slot.swap(pool.vecSpare[pool.nFront++]);
+        record = slot.get();
     } else {
         record = NextRecordGrowing(list, pool);
         if (!record) return nullptr;
@@ -118,7 +131,7 @@ inline void QueueObjectRecord(DrawList& list, DrawRecordPool& pool, VyrProcedure
     // sort's, so the one taken a few records later lies anywhere: it is
     // asked for now, and its wait overlaps the queuing in between.
     constexpr size_t kSparesAhead = 8;
-    if (pool.nFront + kSparesAhead < pool.vecSpare.size()) PrefetchRecord(pool.vecSpare[pool.nFront + kSparesAhead].get());
+    if (pool.nFront + kSparesAhead < pool.nEnd) PrefetchRecord(pool.vecSpare[pool.nFront + kSparesAhead].get());
     DrawRecord* record = NextRecord(list, pool, kObjectRecord, object, opacity, srcBlend, destBlend);
     if (!record) return;
     record->pTexture = texture;

@@ -191,7 +191,7 @@ TEST_F(NodeDrawing, LayersWithoutTheirObjectsQueueNothing) {
     tree.AddLayer(tree.root(), "b.png", true);
     RecFailCreate("*", 1);
     EXPECT_TRUE(DrawsAt().empty());
-    EXPECT_TRUE(list.vecRecords.empty());
+    EXPECT_TRUE(QueuedRecords(list).empty());
 }
 
 TEST_F(NodeDrawing, RecordsComeBackFromThePoolAndAreFreedAtUnload) {
@@ -200,16 +200,16 @@ TEST_F(NodeDrawing, RecordsComeBackFromThePoolAndAreFreedAtUnload) {
     tree.AddLayer(tree.root(), "c.png");
     DrawFrame();
     std::set<DrawRecord*> first;
-    for (const auto& record : list.vecRecords) first.insert(record.get());
+    for (const auto& record : QueuedRecords(list)) first.insert(record.get());
     ASSERT_EQ(first.size(), 3u);
 
     WritableFrameOf(a).fOpacity = 0.0f;   // one record fewer: the spare waits in the pool
     DrawFrame();
     std::set<DrawRecord*> second;
-    for (const auto& record : list.vecRecords) second.insert(record.get());
+    for (const auto& record : QueuedRecords(list)) second.insert(record.get());
     EXPECT_EQ(second.size(), 2u);
     EXPECT_TRUE(std::includes(first.begin(), first.end(), second.begin(), second.end()));
-    EXPECT_EQ(pool.vecSpare.size() - pool.nFront, 1u);
+    EXPECT_EQ(pool.nEnd - pool.nFront, 1u);
 
     FreeDrawRecords(list, pool);
     EXPECT_TRUE(list.vecRecords.empty());

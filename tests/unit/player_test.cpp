@@ -214,7 +214,7 @@ TEST_F(Player, ClockWaitsForImagesAndUnloadFreesTheRecords) {
               R"(Vyr_MyBitmapCreate("intro\\logo.png") -> bitmap#1 0x0)");
 
     MovaMainRender(s);
-    EXPECT_EQ(s.drawList.vecRecords.size(), 1u);
+    EXPECT_EQ(QueuedRecords(s.drawList).size(), 1u);
     s.pRoot->vecChildren.clear();   // the layer is this test's to free
     MovaUnLoad(s);
     EXPECT_TRUE(s.drawList.vecRecords.empty());

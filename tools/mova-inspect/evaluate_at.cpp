@@ -90,7 +90,7 @@ AtReport EvaluateAt(Inspection& inspection, float seconds) {
     DrawRecordPool pool;
     CollectDrawRecords(*s.pRoot, DrawTraversal{s.pRoot, t, s.strResourceFolder, list, pool, VideoPlayerOf(s)});
     std::map<const void*, const DrawRecord*> drawn;
-    for (const auto& record : list.vecRecords) drawn[record->pObject] = record.get();
+    for (const auto& record : QueuedRecords(list)) drawn[record->pObject] = record.get();
 
     for (size_t i = 0; i < inspection.vecNodes.size(); ++i) {
         Node* node = inspection.vecNodes[i];

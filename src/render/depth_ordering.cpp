@@ -212,6 +212,13 @@ void FlushDrawList(DrawList& list, const Vec3& eye, const Matrix4& matIdentity) 
     // order as if each run were drawn as soon as it was ordered.
     std::vector<RecordPtr>& records = list.vecRecords;
     const size_t count = list.nRecords;
+    if (list.nObjectRecords == 0) {
+        // Bitmaps alone, as in a flat composition: no run to order, and no
+        // pass over records that have left the first-level cache since they
+        // were queued.
+        ExecuteDrawRecords(records.data(), count, matIdentity, false);
+        return;
+    }
     size_t runStart = 0;   // first record of the pending run of 3D-object records
     bool sorted = false;
     for (size_t i = 0; i < count; ++i) {

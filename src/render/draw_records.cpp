@@ -56,6 +56,7 @@ void RecycleDrawRecords(DrawList& list, DrawRecordPool& pool) {
     RecordVector& slots = list.vecRecords;
     const size_t count = list.nRecords;
     list.nRecords = 0;
+    list.nObjectRecords = 0;
     if (pool.nFront == pool.nEnd) {
         // Every spare taken, as in a frame that drew what the one before it
         // did: the list's records become the pool as they stand, and the
@@ -86,6 +87,7 @@ void RecycleDrawRecords(DrawList& list, DrawRecordPool& pool) {
 void FreeDrawRecords(DrawList& list, DrawRecordPool& pool) {
     RecordVector().swap(list.vecRecords);
     list.nRecords = 0;
+    list.nObjectRecords = 0;
     RecordVector().swap(list.vecSortScratch);
     std::vector<DepthKey>().swap(list.vecSortKeys);
     std::string().swap(list.strVideoPath);

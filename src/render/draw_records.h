@@ -56,6 +56,7 @@ struct DrawList {
     // in a steady frame.
     std::vector<std::unique_ptr<DrawRecord>> vecRecords;
     size_t nRecords = 0;
+    size_t nObjectRecords = 0;   // of those, the 3D objects' (none: nothing to order by depth)
     std::vector<std::unique_ptr<DrawRecord>> vecSortScratch;   // the depth sort's merge buffer
     std::vector<DepthKey> vecSortKeys;                         // and its distances
     std::string strVideoPath;                                  // a video layer's path while its frame is uploaded
@@ -134,6 +135,7 @@ inline void QueueObjectRecord(DrawList& list, DrawRecordPool& pool, VyrProcedure
     if (pool.nFront + kSparesAhead < pool.nEnd) PrefetchRecord(pool.vecSpare[pool.nFront + kSparesAhead].get());
     DrawRecord* record = NextRecord(list, pool, kObjectRecord, object, opacity, srcBlend, destBlend);
     if (!record) return;
+    ++list.nObjectRecords;
     record->pTexture = texture;
     record->matDraw = matDraw;
 }

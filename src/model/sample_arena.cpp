@@ -116,6 +116,7 @@ void SampleArena::Place() {
     // has no more than eight tracks: by insertion), each track of a sample
     // count it shares with another placed with those, time by time.
     std::vector<TrackSamples*>& tracks = vecStagedTracks;
+    bool placedGroup = false;
     for (size_t k = 1; k < tracks.size(); ++k) {
         for (size_t j = k; j > 0 && std::less<>()(tracks[j]->data(), tracks[j - 1]->data()); --j) {
             std::swap(tracks[j], tracks[j - 1]);
@@ -132,7 +133,13 @@ void SampleArena::Place() {
             }
         }
         if (vecGroup.size() >= 2) {
-            PlaceByTime(vecGroup.data(), vecGroup.size());
+            // The node's first group only: a node whose tracks make two
+            // groups keeps the block for the first, which its neighbours share.
+            const bool first = !placedGroup;
+            placedGroup = true;
+            if (!first || !PlaceInRows(vecGroup.data(), vecGroup.size())) {
+                PlaceByTime(vecGroup.data(), vecGroup.size());
+            }
         } else {
             PlaceTogether(*tracks[k]);
         }
@@ -142,12 +149,16 @@ void SampleArena::Place() {
 }
 
 void SampleArena::ReleaseStage() {
+    CloseRows(false);
+    vecRowTracks = std::vector<TrackSamples*>();
     vecStage = std::vector<SerialSample>();
     vecGroup = std::vector<TrackSamples*>();
     vecStagedTracks = std::vector<TrackSamples*>();
 }
 
 SerialSample* SampleArena::Take(size_t samples) {
+    // The open block of rows gives back its unused room first.
+    if (samples > static_cast<size_t>(pEnd - pFree)) CloseRows(true);
     if (samples > static_cast<size_t>(pEnd - pFree)) StartBlock(samples);
     SerialSample* room = pFree;
     pFree += samples;
@@ -181,7 +192,8 @@ inline void StreamPlace(SerialSample* row, const SerialSample* from, [[maybe_unu
 }
 
 // The rows of eight tracks of `times` samples each, track k's samples at
-// tracks[k]: sample i of track k at row i, place k of `to`. Written around
+// tracks[k]: sample i of track k at row i (`stride` samples apart), place k
+// of `to`. Written around
 // the cache, a row at a time (a layer's eight tracks, most often,
 // unrolled): the blocks' lines are cold (fresh pages, or kept from a load
 // long past), and a plain store would wait for each to be fetched first.
@@ -189,11 +201,12 @@ inline void StreamPlace(SerialSample* row, const SerialSample* from, [[maybe_unu
 // whose values are divided (kDivided its place, -1 for none) adds next to
 // nothing to it.
 template <int kDivided>
-void StreamRowsOfEight(const SerialSample* const* tracks, size_t times, SerialSample* to, float divisor) {
+void StreamRowsOfEight(const SerialSample* const* tracks, size_t times, SerialSample* to, size_t stride,
+                       float divisor) {
     const FloatQuad by = Splat(divisor);
     const SerialSample *t0 = tracks[0], *t1 = tracks[1], *t2 = tracks[2], *t3 = tracks[3];
     const SerialSample *t4 = tracks[4], *t5 = tracks[5], *t6 = tracks[6], *t7 = tracks[7];
-    for (size_t i = 0; i < times; ++i, to += 8) {
+    for (size_t i = 0; i < times; ++i, to += stride) {
         StreamPlace<0, kDivided>(to, t0 + i, by);
         StreamPlace<1, kDivided>(to, t1 + i, by);
         StreamPlace<2, kDivided>(to, t2 + i, by);
@@ -206,34 +219,31 @@ void StreamRowsOfEight(const SerialSample* const* tracks, size_t times, SerialSa
 }
 
 // By the place of the divided track, plus one (none first).
-using RowsOfEight = void (*)(const SerialSample* const*, size_t, SerialSample*, float);
+using RowsOfEight = void (*)(const SerialSample* const*, size_t, SerialSample*, size_t, float);
 constexpr RowsOfEight kRowsOfEight[] = {
     StreamRowsOfEight<-1>, StreamRowsOfEight<0>, StreamRowsOfEight<1>, StreamRowsOfEight<2>, StreamRowsOfEight<3>,
     StreamRowsOfEight<4>,  StreamRowsOfEight<5>, StreamRowsOfEight<6>, StreamRowsOfEight<7>,
 };
 static_assert(std::size(kRowsOfEight) == kTracksPerNode + 1);
 
-void StreamRows(const SerialSample* const* tracks, size_t count, size_t times, SerialSample* to) {
-    for (size_t i = 0; i < times; ++i) {
-        for (size_t k = 0; k < count; ++k) StreamSixteen(to++, tracks[k] + i);
+void StreamRows(const SerialSample* const* tracks, size_t count, size_t times, SerialSample* to, size_t stride) {
+    for (size_t i = 0; i < times; ++i, to += stride) {
+        for (size_t k = 0; k < count; ++k) StreamSixteen(to + k, tracks[k] + i);
     }
 }
 
 }  // namespace
 
-void SampleArena::PlaceByTime(TrackSamples* const* tracks, size_t count) {
-    static_assert(sizeof(SerialSample) == 16);
+SampleArena::RowShape SampleArena::ShapeOf(TrackSamples* const* tracks, size_t count) {
+    const TrackSamples& first = *tracks[0];
+    return {count, first.size(), std::bit_cast<uint32_t>(first.front().fTime),
+            std::bit_cast<uint32_t>(first.back().fTime)};
+}
+
+// Places the group of `count` tracks at `room`, a time's row `stride`
+// samples apart.
+void SampleArena::WriteGroup(TrackSamples* const* tracks, size_t count, SerialSample* room, size_t stride) {
     const size_t times = tracks[0]->size();
-    // Tracks that fit what is left of the block go there each on its own,
-    // the others time by time into the next block: a block leaves at most a
-    // track's samples unused, not a layer's.
-    const size_t left = static_cast<size_t>(pEnd - pFree);
-    if (count * times > left) {
-        for (; count > 0 && times <= static_cast<size_t>(pEnd - pFree); --count) PlaceTogether(**tracks++);
-        if (count == 1) PlaceTogether(**tracks);
-        if (count <= 1) return;
-    }
-    SerialSample* room = Take(count * times);
     const SerialSample* from[kTracksPerNode];
     int divided = -1;
     for (size_t k = 0; k < count; ++k) {
@@ -246,22 +256,109 @@ void SampleArena::PlaceByTime(TrackSamples* const* tracks, size_t count) {
         divided = -1;
     }
     if (rowsOfEight) {
-        kRowsOfEight[static_cast<size_t>(divided + 1)](from, times, room, fDivisor);
+        kRowsOfEight[static_cast<size_t>(divided + 1)](from, times, room, stride, fDivisor);
         if (divided >= 0) pDivided = nullptr;
         StreamFence();
     } else if (!CanStreamTo(room)) {
-        SerialSample* to = room;
         for (size_t i = 0; i < times; ++i) {
-            for (size_t k = 0; k < count; ++k) *to++ = from[k][i];
+            for (size_t k = 0; k < count; ++k) room[i * stride + k] = from[k][i];
         }
     } else {
-        StreamRows(from, count, times, room);
+        StreamRows(from, count, times, room, stride);
         StreamFence();
     }
-    for (size_t k = 0; k < count; ++k) tracks[k]->View(room + k, times, count);
+    for (size_t k = 0; k < count; ++k) tracks[k]->View(room + k, times, stride);
+}
+
+void SampleArena::PlaceByTime(TrackSamples* const* tracks, size_t count) {
+    static_assert(sizeof(SerialSample) == 16);
+    const size_t times = tracks[0]->size();
+    // Tracks that fit what is left of the block go there each on its own,
+    // the others time by time into the next block: a block leaves at most a
+    // track's samples unused, not a layer's.
+    if (count * times > static_cast<size_t>(pEnd - pFree)) CloseRows(true);
+    if (count * times > static_cast<size_t>(pEnd - pFree)) {
+        for (; count > 0 && times <= static_cast<size_t>(pEnd - pFree); --count) PlaceTogether(**tracks++);
+        if (count == 1) PlaceTogether(**tracks);
+        if (count <= 1) return;
+    }
+    WriteGroup(tracks, count, Take(count * times), count);
+}
+
+// The group goes into the next column of the open block of rows when it is
+// of the block's shape. Otherwise the block is closed, and one is opened
+// when the group is of the shape of the last node's first group (a run of
+// them, whose first stays on its own: a node unlike its neighbours costs
+// no packing) and it fits what is left of the newest block. False when the
+// group is not in a block.
+bool SampleArena::PlaceInRows(TrackSamples* const* tracks, size_t count) {
+    const RowShape shape = ShapeOf(tracks, count);
+    const bool run = shape == lastShape;
+    lastShape = shape;
+    if (nRowColumns > 0 && (nRowColumns == nRowCapacity || !(shape == rowShape))) CloseRows(true);
+    if (nRowColumns == 0) {
+        if (!run) return false;
+        if (count * shape.nTimes > static_cast<size_t>(pEnd - pFree)) return false;
+        OpenRows(shape);
+    }
+    WriteGroup(tracks, count, pRows + nRowColumns * count, nRowCapacity * count);
+    ++nRowColumns;
+    for (size_t k = 0; k < count; ++k) vecRowTracks.push_back(tracks[k]);
+    return true;
+}
+
+// A block of rows for groups of `shape` (of which one fits what is left of
+// the newest block): as many as fit, at most kMostRowColumns, and no
+// farther apart than a view's stride allows.
+void SampleArena::OpenRows(const RowShape& shape) {
+    // So that placing a group never allocates.
+    vecRowTracks.reserve(kMostRowColumns * kTracksPerNode);
+    vecRowTracks.clear();
+    rowShape = shape;
+    const size_t column = shape.nWidth * shape.nTimes;
+    const size_t fit = static_cast<size_t>(pEnd - pFree) / column;
+    nRowCapacity = std::min({kMostRowColumns, kMostSampleStride / shape.nWidth, fit});
+    pEnd -= nRowCapacity * column;
+    pRows = pEnd;
+    nRowColumns = 0;
+}
+
+// Closes the open block of rows, if any. With `giveBack`, one closed with
+// fewer groups than it had room for is packed to its own width: each row
+// moved towards the block's end, so that the room given back lies right
+// above the newest block's free space. A row's new place is never below its
+// old one (row i moves (capacity - columns) * width * (times - i) samples
+// up), so moving the last row first never overwrites a row still to be
+// moved. Without, the rows stay where they are: at the end of the read, or
+// when the newest block is left, nothing would take that room, and the
+// move would cost the load a copy of the block's samples for nothing.
+void SampleArena::CloseRows(bool giveBack) {
+    const size_t columns = nRowColumns, capacity = nRowCapacity;
+    nRowColumns = 0;
+    if (columns == 0 || columns == capacity || !giveBack) return;
+    const size_t times = rowShape.nTimes;
+    const size_t was = capacity * rowShape.nWidth, now = columns * rowShape.nWidth;
+    SerialSample* packed = pRows + (capacity - columns) * rowShape.nWidth * times;
+    for (size_t i = times; i > 0; --i) {
+        std::memmove(static_cast<void*>(packed + (i - 1) * now), pRows + (i - 1) * was, now * sizeof(SerialSample));
+    }
+    // The block's tracks keep their place in the row. A track read into
+    // again since (a parent's element after its children's) sees the
+    // stage, or another block, and is left as it is.
+    const uintptr_t first = reinterpret_cast<uintptr_t>(pRows);
+    for (TrackSamples* track : vecRowTracks) {
+        const uintptr_t at = reinterpret_cast<uintptr_t>(track->data());
+        if (track->stride() != was || track->size() != times || at < first || at - first >= now * sizeof(SerialSample)) {
+            continue;
+        }
+        track->View(packed + (at - first) / sizeof(SerialSample), times, now);
+    }
+    pEnd = packed;
 }
 
 void SampleArena::StartBlock(size_t atLeast) {
+    // The open block of rows lies in the block being left.
+    CloseRows(false);
     // Up to a power of two, so that blocks asked for a layer's tracks at once
     // keep doubling through the sizes they would have taken a track at a time.
     const size_t asked = atLeast <= kLargestBlockSamples ? std::bit_ceil(atLeast) : atLeast;

@@ -4,18 +4,31 @@
 // blocks: the node's tracks of one sample count time by time (sample i of
 // each of them side by side, so that the samples a frame reads of all of
 // them lie in a few neighbouring cache lines of one page), any other track's
-// samples together, the nodes in document order. The root node owns the
-// arena, so that every path that frees a tree frees its samples with it;
-// its blocks then go back to be reused by the next load (arena_blocks.h).
+// samples together, the nodes in document order. The time-by-time groups of
+// neighbouring nodes of one shape (as many tracks, as many samples, the same
+// first and last times, so that a frame reads them at the same sample index)
+// lie side by side in turn, up to kMostRowColumns of them: row i of the
+// first node's group, then of the next, and so on, so that a frame reads
+// the rows of a run of layers from a few pages, not a page a layer. The
+// root node owns the arena, so that every path that frees a tree frees its
+// samples with it; its blocks then go back to be reused by the next load
+// (arena_blocks.h).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "model/arena_blocks.h"
 #include "model/track_samples.h"
 
 namespace mova {
+
+// The most nodes' groups laid side by side: a row of 16 layers of eight
+// tracks is 2 KiB, so a frame's two rows of them lie in one or two pages
+// (31, what the cursor's stride byte allows, read no faster).
+inline constexpr size_t kMostRowColumns = 16;
+static_assert(kMostRowColumns * 8 <= kMostSampleStride);
 
 class SampleArena {
 public:
@@ -52,7 +65,8 @@ public:
     void Place();
 
     // Gives back the stage's memory, once every sample is placed: a loaded
-    // composition keeps only its blocks.
+    // composition keeps only its blocks. Closes the open block of rows
+    // (its groups stay as far apart as they were placed).
     void ReleaseStage();
 
 private:
@@ -62,7 +76,20 @@ private:
     void StartBlock(size_t atLeast);
     void PlaceTogether(TrackSamples& samples);
     void PlaceByTime(TrackSamples* const* tracks, size_t count);
+    void WriteGroup(TrackSamples* const* tracks, size_t count, SerialSample* room, size_t stride);
+    bool PlaceInRows(TrackSamples* const* tracks, size_t count);
     void DivideHeldBack();
+
+    // What the groups of one block of rows share.
+    struct RowShape {
+        size_t nWidth = 0;   // tracks a group
+        size_t nTimes = 0;   // samples a track
+        uint32_t nFirstTime = 0, nLastTime = 0;   // the first track's, as bits
+        friend bool operator==(const RowShape&, const RowShape&) = default;
+    };
+    static RowShape ShapeOf(TrackSamples* const* tracks, size_t count);
+    void OpenRows(const RowShape& shape);
+    void CloseRows(bool giveBack);
 
     // Left uninitialised: every sample a view sees is written before it is.
     std::vector<ArenaBlock> vecBlocks;
@@ -78,6 +105,19 @@ private:
     // reader's scale track asks), and its divisor.
     TrackSamples* pDivided = nullptr;
     float fDivisor = 1.0f;
+
+    // The open block of rows, taken from the top of the newest block down
+    // (every other track is taken from the bottom up), with room for
+    // nRowCapacity groups; a row's groups lie nRowCapacity * width samples
+    // apart until the block is closed, then packed to nRowColumns groups a
+    // row and its unused room given back where later samples could take it
+    // (CloseRows). Open while nRowColumns > 0.
+    RowShape rowShape;
+    RowShape lastShape;              // of the last node's first group
+    SerialSample* pRows = nullptr;   // its row 0
+    size_t nRowColumns = 0;
+    size_t nRowCapacity = 0;
+    std::vector<TrackSamples*> vecRowTracks;   // the tracks placed in it
 };
 
 }  // namespace mova

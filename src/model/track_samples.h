@@ -21,14 +21,15 @@ struct SerialSample {
     Vec3 vData;
 };
 
-// The most samples a track holds, and the farthest apart they lie (a layer's
-// tracks time by time: at most its eight). The frame's cursor of a track
-// (animation/track_evaluation.h) keeps the count in 24 bits and the stride
-// in the byte beside it, so that it is a pointer and two words: the loader
+// The most samples a track holds, and the farthest apart they lie (the
+// tracks of up to 16 layers time by time, eight each: model/sample_arena.h).
+// The frame's cursor of a track (animation/track_evaluation.h) keeps the
+// count in 24 bits and the stride in the byte beside it, so that it is a
+// pointer and two words: the loader
 // refuses a longer track as a document too large for memory, and the
 // editing calls throw. 2^24 samples play 77 hours at 60 a second.
 inline constexpr size_t kMostTrackSamples = (size_t{1} << 24) - 1;
-inline constexpr size_t kMostSampleStride = 8;
+inline constexpr size_t kMostSampleStride = 128;
 
 // Walks samples that lie `stride` apart: the samples of one track among
 // those of a layer laid out time by time (model/sample_arena.h). It keeps a

@@ -1,9 +1,12 @@
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/node_tracks.h"
@@ -32,13 +35,14 @@ struct Element {
     int count;
     int tag;
     bool inDocument = false;
+    int start = 0;   // the first sample's time; the others a second apart
 };
 
 // Sample i of an element, as the track holds it once read.
 SerialSample Expected(const Element& e, int i) {
     const NodeTrack& t = TrackNamed(e.category);
     const float v = static_cast<float>(e.tag * 100 + i);
-    SerialSample s{static_cast<float>(i), {}};
+    SerialSample s{static_cast<float>(e.start + i), {}};
     if (t.components == kAllComponents) {
         s.vData = {v, v + 0.25f, v + 0.5f};
     } else {
@@ -55,7 +59,7 @@ std::string Write(const Element& e, DataBytes& bytes) {
         xml += " data=\"" + std::to_string(bytes.Offset()) + " 0\"/>";
         bytes.Int(e.count);
         for (int i = 0; i < e.count; ++i) {
-            const SerialSample s = Expected(Element{"pos", e.count, e.tag}, i);
+            const SerialSample s = Expected(Element{"pos", e.count, e.tag, false, e.start}, i);
             bytes.Float(s.fTime).Float(s.vData.x);
             if (full) bytes.Floats({s.vData.y, s.vData.z});
         }
@@ -63,8 +67,8 @@ std::string Write(const Element& e, DataBytes& bytes) {
     }
     xml += ">";
     for (int i = 0; i < e.count; ++i) {
-        const SerialSample s = Expected(Element{"pos", e.count, e.tag}, i);
-        xml += "<frame><time>" + std::to_string(i) + "</time><data>" + std::to_string(s.vData.x);
+        const SerialSample s = Expected(Element{"pos", e.count, e.tag, false, e.start}, i);
+        xml += "<frame><time>" + std::to_string(e.start + i) + "</time><data>" + std::to_string(s.vData.x);
         if (full) xml += "," + std::to_string(s.vData.y) + "," + std::to_string(s.vData.z);
         xml += "</data></frame>";
     }
@@ -73,15 +77,38 @@ std::string Write(const Element& e, DataBytes& bytes) {
 
 bool SameSample(const SerialSample& a, const SerialSample& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
 
+// Tracks that lie side by side, `stride` samples a row (0: as many as
+// they are).
+struct Row {
+    std::vector<std::string> tracks;
+    size_t stride = 0;
+    Row(std::initializer_list<std::string> names) : tracks(names) {}
+    Row(std::vector<std::string> names, size_t rowStride = 0) : tracks(std::move(names)), stride(rowStride) {}
+};
+
+// The names of the "pos" and "alpha" tracks of children [first, last), in
+// row order.
+std::vector<std::string> PosAndAlphaOf(size_t first, size_t last) {
+    std::vector<std::string> names;
+    for (size_t n = first; n < last; ++n) {
+        for (const char* track : {":pos", ":alpha"}) names.push_back("c" + std::to_string(n) + track);
+    }
+    return names;
+}
+
 // A node's tracks of one sample count lie time by time, the rest each on its
-// own; every track reads back what its elements gave it, wherever it lies.
+// own, and the groups of neighbouring nodes of one shape side by side; every
+// track reads back what its elements gave it, wherever it lies.
 TEST_F(ReaderTest, TracksOfOneCountLieTimeByTime) {
+    using Elements = std::vector<Element>;
     struct Case {
         const char* what;
-        std::vector<Element> before, child, after;   // the root's elements around a child layer's
-        // Tracks (root's, then "child:" the child's) laid out together, in
-        // row order; every other track lies on its own.
-        std::vector<std::vector<std::string>> rows;
+        Elements before;
+        std::vector<Elements> children;   // child layers', between the root's elements
+        Elements after;
+        // Tracks (root's, or "cN:" child N's) laid out together, in row
+        // order; every other track lies on its own.
+        std::vector<Row> rows;
     } cases[] = {
         {"eight tracks",
          {{"pos", 3, 1}, {"scale", 3, 2}, {"rotate", 3, 3}, {"rotateX", 3, 4}, {"rotateY", 3, 5},
@@ -95,12 +122,63 @@ TEST_F(ReaderTest, TracksOfOneCountLieTimeByTime) {
         {"one sample each", {{"pos", 1, 1}, {"scale", 1, 2}}, {}, {}, {}},
         {"a track added to", {{"pos", 3, 1}, {"alpha", 3, 2}, {"rotate", 3, 3}, {"alpha", 1, 4, true}}, {}, {},
          {{"pos", "rotate"}}},
-        {"a child between", {{"pos", 3, 1}}, {{"pos", 3, 2}, {"alpha", 3, 3}}, {{"scale", 3, 4}},
-         {{"child:pos", "child:alpha"}}},
+        {"a child between", {{"pos", 3, 1}}, {{{"pos", 3, 2}, {"alpha", 3, 3}}}, {{"scale", 3, 4}},
+         {{"c0:pos", "c0:alpha"}}},
         // The first block holds 1,024 samples: the child's tracks do not all
         // fit after the root's, those that do go there each on its own.
         {"a block's end", {{"pos", 400, 1}, {"scale", 400, 2}},
-         {{"pos", 100, 3}, {"alpha", 100, 4}, {"rotate", 100, 5}}, {}, {{"pos", "scale"}}},
+         {{{"pos", 100, 3}, {"alpha", 100, 4}, {"rotate", 100, 5}}}, {}, {{"pos", "scale"}}},
+        // A run of nodes of one shape: the first on its own, the rest side
+        // by side, kMostRowColumns' room a row; the end of the read leaves
+        // them so.
+        {"three layers of one shape", {{"pos", 2, 1}},
+         {{{"pos", 3, 2}, {"alpha", 3, 3}}, {{"pos", 3, 4}, {"alpha", 3, 5}}, {{"pos", 3, 6}, {"alpha", 3, 7}}}, {},
+         {PosAndAlphaOf(0, 1), {PosAndAlphaOf(1, 3), 2 * kMostRowColumns}}},
+        // The root's group, read after its children's, is of their shape.
+        {"the parent after its children", {},
+         {{{"pos", 3, 2}, {"alpha", 3, 3}}, {{"pos", 3, 4}, {"alpha", 3, 5}}}, {{"scale", 3, 6}, {"rotate", 3, 7}},
+         {PosAndAlphaOf(0, 1), {{"c1:pos", "c1:alpha", "scale", "rotate"}, 2 * kMostRowColumns}}},
+        // A node's first group goes side by side with its neighbours', the
+        // others lie as they would alone.
+        {"two groups a node", {},
+         std::vector<Elements>(3, Elements{{"pos", 3, 2}, {"rotate", 2, 3}, {"alpha", 3, 4}, {"scale", 2, 5}}), {},
+         {PosAndAlphaOf(0, 1),
+          {"c0:rotate", "c0:scale"},
+          {PosAndAlphaOf(1, 3), 2 * kMostRowColumns},
+          {"c1:rotate", "c1:scale"},
+          {"c2:rotate", "c2:scale"}}},
+        // Other times, another count, another number of tracks each close
+        // the block, which is packed to its own width; samples in the
+        // document, of the same times, do not.
+        {"shapes change",
+         {},
+         {{{"pos", 3, 2}, {"alpha", 3, 3}},
+          {{"pos", 3, 4, true}, {"alpha", 3, 5, true}},
+          {{"pos", 3, 6}, {"alpha", 3, 7}},
+          {{"pos", 3, 8, false, 1}, {"alpha", 3, 9, false, 1}},
+          {{"pos", 4, 10}, {"alpha", 4, 11}},
+          {{"pos", 3, 12}, {"alpha", 3, 13}, {"scale", 3, 14}},
+          {{"pos", 3, 15}, {"alpha", 3, 16}},
+          {{"pos", 3, 17}, {"alpha", 3, 18}}},
+         {},
+         {PosAndAlphaOf(0, 1),
+          PosAndAlphaOf(1, 3),
+          PosAndAlphaOf(3, 4),
+          PosAndAlphaOf(4, 5),
+          {"c5:pos", "c5:alpha", "c5:scale"},
+          PosAndAlphaOf(6, 7),
+          {PosAndAlphaOf(7, 8), 2 * kMostRowColumns}}},
+        // 1,024 samples, 200 a group: after the first, a block of rows of
+        // four fills the arena's block but for 24 samples, which hold none
+        // of the next group's tracks: that one starts the next block on its
+        // own, and the block of rows after it lies there (room for four).
+        {"a block of rows that fills the block", {},
+         std::vector<Elements>(8, Elements{{"pos", 100, 2}, {"alpha", 100, 3}}), {},
+         {PosAndAlphaOf(0, 1), PosAndAlphaOf(1, 5), PosAndAlphaOf(5, 6), {PosAndAlphaOf(6, 8), 8}}},
+        {"a full block of rows", {},
+         std::vector<Elements>(kMostRowColumns + 2, Elements{{"pos", 2, 2}, {"alpha", 2, 3}}), {},
+         {PosAndAlphaOf(0, 1), PosAndAlphaOf(1, kMostRowColumns + 1),
+          {PosAndAlphaOf(kMostRowColumns + 1, kMostRowColumns + 2), 2 * kMostRowColumns}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,42 +186,51 @@ TEST_F(ReaderTest, TracksOfOneCountLieTimeByTime) {
         bytes.Int(0);
         std::string body;
         for (const Element& e : c.before) body += Write(e, bytes);
-        if (!c.child.empty()) {
-            body += "<children><layer id=\"1\">";
-            for (const Element& e : c.child) body += Write(e, bytes);
-            body += "</layer></children>";
+        if (!c.children.empty()) {
+            body += "<children>";
+            for (size_t n = 0; n < c.children.size(); ++n) {
+                body += "<layer id=\"" + std::to_string(n + 1) + "\">";
+                for (const Element& e : c.children[n]) body += Write(e, bytes);
+                body += "</layer>";
+            }
+            body += "</children>";
         }
         for (const Element& e : c.after) body += Write(e, bytes);
         Tree root = LoadBody(body, bytes.bytes());
         ASSERT_TRUE(root);
-        Node* child = c.child.empty() ? nullptr : root->vecChildren.at(0);
+        ASSERT_EQ(root->vecChildren.size(), c.children.size());
         const auto samplesOf = [&](const std::string& name) -> const TrackSamples& {
-            const bool ofChild = name.rfind("child:", 0) == 0;
-            return ((ofChild ? *child : *root).*(TrackNamed(ofChild ? name.substr(6) : name).track)).vecSamples;
+            if (name[0] != 'c') return ((*root).*(TrackNamed(name).track)).vecSamples;
+            const size_t colon = name.find(':');
+            const Node& child = *root->vecChildren.at(std::stoul(name.substr(1, colon - 1)));
+            return (child.*(TrackNamed(name.substr(colon + 1)).track)).vecSamples;
         };
 
         std::vector<const TrackSamples*> laidOut;
-        for (const std::vector<std::string>& row : c.rows) {
+        for (const Row& r : c.rows) {
+            const std::vector<std::string>& row = r.tracks;
             for (size_t k = 0; k < row.size(); ++k) {
                 const TrackSamples& track = samplesOf(row[k]);
                 laidOut.push_back(&track);
-                EXPECT_EQ(track.stride(), row.size()) << row[k];
+                EXPECT_EQ(track.stride(), r.stride ? r.stride : row.size()) << row[k];
                 if (k == 0) continue;
                 const TrackSamples& before = samplesOf(row[k - 1]);
                 ASSERT_EQ(track.size(), before.size()) << row[k];
                 for (size_t i = 0; i < track.size(); ++i) EXPECT_EQ(&track[i], &before[i] + 1) << row[k] << " " << i;
             }
         }
-        for (Node* node : {root.get(), child}) {
-            if (!node) continue;
-            const std::vector<Element>& read = node == child ? c.child : c.before;
+        std::vector<const Node*> nodes{root.get()};
+        nodes.insert(nodes.end(), root->vecChildren.begin(), root->vecChildren.end());
+        for (size_t n = 0; n < nodes.size(); ++n) {
+            const Node* node = nodes[n];
+            const Elements& read = n == 0 ? c.before : c.children[n - 1];
             for (const NodeTrack& t : kNodeTracks) {
                 const TrackSamples& track = (node->*(t.track)).vecSamples;
                 if (std::find(laidOut.begin(), laidOut.end(), &track) == laidOut.end()) {
                     EXPECT_EQ(track.stride(), 1u) << t.name;
                 }
                 std::vector<SerialSample> expected;
-                for (const std::vector<Element>* elements : {&read, node == child ? nullptr : &c.after}) {
+                for (const std::vector<Element>* elements : {&read, n > 0 ? nullptr : &c.after}) {
                     if (!elements) continue;
                     for (const Element& e : *elements) {
                         if (std::string(e.category) != t.name) continue;

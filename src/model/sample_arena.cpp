@@ -26,6 +26,7 @@ namespace {
 // earlier load may be larger than asked; the arena then uses all of it.
 constexpr size_t kFirstBlockSamples = 1024;
 constexpr size_t kLargestBlockSamples = platform::kLargePageBytes / sizeof(SerialSample);
+static_assert(kLeastRowsBlockBytes <= kLargestBlockSamples * sizeof(SerialSample));
 // No more than a track may hold (model/track_samples.h): a longer one fails
 // the load as too large for memory.
 constexpr size_t kMostSamples = std::min<size_t>(PTRDIFF_MAX / sizeof(SerialSample), kMostTrackSamples);
@@ -289,8 +290,8 @@ void SampleArena::PlaceByTime(TrackSamples* const* tracks, size_t count) {
 // of the block's shape. Otherwise the block is closed, and one is opened
 // when the group is of the shape of the last node's first group (a run of
 // them, whose first stays on its own: a node unlike its neighbours costs
-// no packing) and it fits what is left of the newest block. False when the
-// group is not in a block.
+// no packing) and it fits what is left of the newest block, one of at least
+// kLeastRowsBlockBytes. False when the group is not in a block.
 bool SampleArena::PlaceInRows(TrackSamples* const* tracks, size_t count) {
     const RowShape shape = ShapeOf(tracks, count);
     const bool run = shape == lastShape;
@@ -299,6 +300,7 @@ bool SampleArena::PlaceInRows(TrackSamples* const* tracks, size_t count) {
     if (nRowColumns == 0) {
         if (!run) return false;
         if (count * shape.nTimes > static_cast<size_t>(pEnd - pFree)) return false;
+        if (vecBlocks.back().nBytes < kLeastRowsBlockBytes) return false;
         OpenRows(shape);
     }
     WriteGroup(tracks, count, pRows + nRowColumns * count, nRowCapacity * count);

@@ -30,6 +30,14 @@ namespace mova {
 inline constexpr size_t kMostRowColumns = 16;
 static_assert(kMostRowColumns * 8 <= kMostSampleStride);
 
+// Rows are opened only in blocks of the arena of at least this size (the
+// largest it asks for): a small composition stays in the caches, where the
+// rows save its frames nothing, and its load would pay for a column's
+// stores touching a line in every row's page instead of a few pages. What
+// counts is the block's size, not its pages' kind (the Windows build has no
+// large pages).
+inline constexpr size_t kLeastRowsBlockBytes = size_t{2} << 20;
+
 class SampleArena {
 public:
     SampleArena() = default;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/arena_blocks.h"
 #include "model/node_tracks.h"
 #include "model/sample_arena.h"
 #include "reader_fixture.h"
@@ -97,8 +98,10 @@ std::vector<std::string> PosAndAlphaOf(size_t first, size_t last) {
 }
 
 // A node's tracks of one sample count lie time by time, the rest each on its
-// own, and the groups of neighbouring nodes of one shape side by side; every
-// track reads back what its elements gave it, wherever it lies.
+// own, and the groups of neighbouring nodes of one shape side by side in a
+// block of the arena large enough (a kept block of that size, which the
+// load takes for its first); every track reads back what its elements gave
+// it, wherever it lies.
 TEST_F(ReaderTest, TracksOfOneCountLieTimeByTime) {
     using Elements = std::vector<Element>;
     struct Case {
@@ -109,6 +112,7 @@ TEST_F(ReaderTest, TracksOfOneCountLieTimeByTime) {
         // Tracks (root's, or "cN:" child N's) laid out together, in row
         // order; every other track lies on its own.
         std::vector<Row> rows;
+        bool smallBlocks = false;   // the arena's own first blocks, too small for rows
     } cases[] = {
         {"eight tracks",
          {{"pos", 3, 1}, {"scale", 3, 2}, {"rotate", 3, 3}, {"rotateX", 3, 4}, {"rotateY", 3, 5},
@@ -127,7 +131,10 @@ TEST_F(ReaderTest, TracksOfOneCountLieTimeByTime) {
         // The first block holds 1,024 samples: the child's tracks do not all
         // fit after the root's, those that do go there each on its own.
         {"a block's end", {{"pos", 400, 1}, {"scale", 400, 2}},
-         {{{"pos", 100, 3}, {"alpha", 100, 4}, {"rotate", 100, 5}}}, {}, {{"pos", "scale"}}},
+         {{{"pos", 100, 3}, {"alpha", 100, 4}, {"rotate", 100, 5}}}, {}, {{"pos", "scale"}}, true},
+        {"a run of one shape in small blocks", {{"pos", 2, 1}},
+         std::vector<Elements>(3, Elements{{"pos", 3, 2}, {"alpha", 3, 3}}), {},
+         {PosAndAlphaOf(0, 1), PosAndAlphaOf(1, 2), PosAndAlphaOf(2, 3)}, true},
         // A run of nodes of one shape: the first on its own, the rest side
         // by side, kMostRowColumns' room a row; the end of the read leaves
         // them so.
@@ -168,13 +175,15 @@ TEST_F(ReaderTest, TracksOfOneCountLieTimeByTime) {
           {"c5:pos", "c5:alpha", "c5:scale"},
           PosAndAlphaOf(6, 7),
           {PosAndAlphaOf(7, 8), 2 * kMostRowColumns}}},
-        // 1,024 samples, 200 a group: after the first, a block of rows of
-        // four fills the arena's block but for 24 samples, which hold none
-        // of the next group's tracks: that one starts the next block on its
-        // own, and the block of rows after it lies there (room for four).
-        {"a block of rows that fills the block", {},
+        // The root's samples leave 1,024 of the first block, 200 a group:
+        // after the first, a block of rows of four fills it but for 24
+        // samples, which hold none of the next group's tracks: that one
+        // starts the next block on its own, and the block of rows after it
+        // lies there.
+        {"a block of rows that fills the block", {{"pos", 65024, 1}, {"scale", 65024, 9}},
          std::vector<Elements>(8, Elements{{"pos", 100, 2}, {"alpha", 100, 3}}), {},
-         {PosAndAlphaOf(0, 1), PosAndAlphaOf(1, 5), PosAndAlphaOf(5, 6), {PosAndAlphaOf(6, 8), 8}}},
+         {{"pos", "scale"}, PosAndAlphaOf(0, 1), PosAndAlphaOf(1, 5), PosAndAlphaOf(5, 6),
+          {PosAndAlphaOf(6, 8), 2 * kMostRowColumns}}},
         {"a full block of rows", {},
          std::vector<Elements>(kMostRowColumns + 2, Elements{{"pos", 2, 2}, {"alpha", 2, 3}}), {},
          {PosAndAlphaOf(0, 1), PosAndAlphaOf(1, kMostRowColumns + 1),
@@ -182,6 +191,8 @@ TEST_F(ReaderTest, TracksOfOneCountLieTimeByTime) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        ReleaseSpareArenaBlocks();
+        if (!c.smallBlocks) GiveBackArenaBlock(TakeArenaBlock(kLeastRowsBlockBytes));
         DataBytes bytes;
         bytes.Int(0);
         std::string body;

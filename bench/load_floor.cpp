@@ -9,7 +9,9 @@
 #include <emmintrin.h>
 #endif
 
+#include "model/data_file.h"
 #include "model/reader.h"
+#include "platform/streaming_store.h"
 #include "session/lifecycle.h"
 #include "session/session.h"
 
@@ -34,11 +36,6 @@ void RecordingRead(void* buffer, size_t size, size_t count, VyrPakHandle handle)
     gRecorded.PAKFRead(buffer, size, count, handle);
 }
 
-uint32_t WordAt(const unsigned char* bytes) {
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
 // The count of every block, from the file itself; false when the reads are
 // not header, then count and entries per block.
 bool CountSamples(const std::string& data, SideDataReads& reads) {
@@ -49,7 +46,7 @@ bool CountSamples(const std::string& data, SideDataReads& reads) {
         const SideDataRead& entries = list[i + 1];
         if (count.nBytes != 4 || entries.nOffset != count.nOffset + 4) return false;
         if (static_cast<size_t>(count.nOffset) + 4 > data.size()) return false;
-        const size_t samples = WordAt(reinterpret_cast<const unsigned char*>(data.data()) + count.nOffset);
+        const size_t samples = DataWordAt(reinterpret_cast<const unsigned char*>(data.data()) + count.nOffset);
         if (samples == 0 || (entries.nBytes != samples * 8 && entries.nBytes != samples * 16)) return false;
         reads.nSamples += samples;
     }
@@ -127,15 +124,13 @@ size_t FloorLoad(const HostApi& host, const std::string& dataPath, const SideDat
         (void)host.PakFTell(handle);
         if (i == 0) continue;   // the header
         if (i % 2 == 1) {
-            samples = WordAt(stage);   // a block's count, checked when recorded
+            samples = DataWordAt(stage);   // a block's count, checked when recorded
             continue;
         }
         StreamSamples(stage, samples, read.nBytes / samples, out + written * 4);
         written += samples;
     }
-#if defined(__SSE2__)
-    _mm_sfence();
-#endif
+    StreamFence();
     host.PakFClose(handle);
     return written;
 }
